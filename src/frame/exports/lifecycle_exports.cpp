@@ -1,0 +1,22 @@
+#include "core/export_guard.h"
+#include "core/memory.h"
+#include "core/text.h"
+#include "core/timers.h"
+#include "yelm/yelm.h"
+
+using namespace yelm;
+
+int YELM_CALL YELM_Init(YelmInitBlock /*unread*/, int pool_size, void* pool) {
+  return Guarded([&] {
+    if (pool != nullptr) YELM_TRY(InstallMemoryPool(pool, pool_size));
+    MarkInitialised();
+    ResetAllTimers();
+    return kOk;
+  });
+}
+
+void YELM_CALL YELM_Shutdown() {}
+
+void YELM_CALL YELM_GetVersion(char* buffer, int capacity) {
+  if (buffer != nullptr && capacity > 0) CopyText(std::span(buffer, capacity), YELM_VERSION_TEXT);
+}
