@@ -1,0 +1,95 @@
+#include "frame/module_chain.h"
+
+#include <span>
+
+namespace yelm {
+namespace {
+
+using ProcessProc = Status (*)(AttributeStore& store);
+
+// Callers know the percentages, so a step without work is still counted.
+Status NoModule(AttributeStore& /*store*/) { return kOk; }
+
+constexpr ProcessProc kBeforeDetection[] = {
+    NoModule,  // CDumpImg
+    NoModule,  // CDPICorr
+    NoModule,  // CHealth
+    NoModule,  // CColorCorr
+};
+
+constexpr ProcessProc kPageDetection = NoModule;  // CSkewDetect
+
+constexpr ProcessProc kAfterDetection[] = {
+    NoModule,  // CHoleDet
+    NoModule,  // CHoleFil
+    NoModule,  // CBlkPage
+    NoModule,  // CColrDet
+    NoModule,
+    NoModule,  // CBarcode
+    NoModule,  // CSkwCorr
+    NoModule,  // CSBkgDet
+    NoModule,  // CColrDrp
+    NoModule,  // CBinarize
+    NoModule,  // CSBkgFil
+    NoModule,  // CAOrient
+    NoModule,  // CRotate
+    NoModule,  // CBrdCrop
+    NoModule,  // CDespeck
+    NoModule,
+    NoModule,  // CFindLines
+    NoModule,  // CFindText
+    NoModule,  // CDetectColorObjects
+    NoModule,  // CHalfTone
+    NoModule,  // CDetectMpHp
+    NoModule,  // CZoneExtract
+    NoModule,  // CRecText
+    NoModule,  // CColorAdj
+    NoModule,  // CBleach
+    NoModule,  // CSharpen
+    NoModule,  // CFinalImg
+    NoModule,  // CMergeFB
+};
+
+// Parsing, and two after the chain.
+constexpr int kFrameSteps = 3;
+
+// Page detection reports its own progress within this share.
+int DetectionSteps(ChainMode mode) {
+  if (mode.preview) return mode.duplex ? 12 : 7;
+  return mode.duplex ? 16 : 9;
+}
+
+Status RunOnBothFaces(AttributeStore& store, ChainMode mode, ProcessProc module) {
+  store.SetCurrentSide(Face::kFront);
+  YELM_TRY(module(store));
+  if (!mode.duplex) return kOk;
+  store.SetCurrentSide(Face::kBack);
+  return module(store);
+}
+
+Status RunSteps(AttributeStore& store, ChainMode mode, std::span<const ProcessProc> modules, Progress& progress) {
+  for (const ProcessProc module : modules) {
+    YELM_TRY(RunOnBothFaces(store, mode, module));
+    YELM_TRY(progress.Advance());
+  }
+  return kOk;
+}
+
+}  // namespace
+
+int StepTotal(ChainMode mode) {
+  return kFrameSteps + Count(kBeforeDetection) + DetectionSteps(mode) + (mode.preview ? 0 : Count(kAfterDetection));
+}
+
+Status RunProcessingModules(AttributeStore& store, ChainMode mode, Progress& progress) {
+  YELM_TRY(RunSteps(store, mode, kBeforeDetection, progress));
+
+  store.SetIntAttribute(Bag::kCommon, "CSkwDet.ProgressCount.Int", progress.step_count());
+  store.SetIntAttribute(Bag::kCommon, "CSkwDet.ProgressMaxCount.Int", progress.step_total());
+  YELM_TRY(RunOnBothFaces(store, mode, kPageDetection));
+  YELM_TRY(progress.Advance(DetectionSteps(mode)));
+
+  return mode.preview ? kOk : RunSteps(store, mode, kAfterDetection, progress);
+}
+
+}  // namespace yelm
