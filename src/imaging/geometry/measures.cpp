@@ -41,22 +41,23 @@ void AddPointToBox(PointBox& points, int x, int y) {
 }
 
 PrincipalAxis ComputePrincipalAxis(std::span<const PixelPoint> points) {
-  if (points.empty()) return {};
-  Point sum{};
-  double xx = 0;
-  double yy = 0;
-  double xy = 0;
+  PointSums sums{.count = static_cast<int>(points.size())};
   for (const PixelPoint pixel : points) {
     const Point point = ToPoint(pixel);
-    sum = sum + point;
-    xx += point.x * point.x;
-    yy += point.y * point.y;
-    xy += point.x * point.y;
+    sums.x += point.x;
+    sums.y += point.y;
+    sums.xx += point.x * point.x;
+    sums.yy += point.y * point.y;
+    sums.xy += point.x * point.y;
   }
-  const auto count = static_cast<double>(points.size());
-  xx -= sum.x * sum.x / count;
-  yy -= sum.y * sum.y / count;
-  xy -= sum.x * sum.y / count;
+  return PrincipalAxisOf(sums);
+}
+
+PrincipalAxis PrincipalAxisOf(const PointSums& sums) {
+  if (sums.count <= 0) return {};
+  const double xx = sums.xx - sums.x * sums.x / sums.count;
+  const double yy = sums.yy - sums.y * sums.y / sums.count;
+  const double xy = sums.xy - sums.x * sums.y / sums.count;
 
   const double angle = std::atan2(2 * xy, xx - yy) / 2;
   const double sine = std::sin(angle);

@@ -40,6 +40,15 @@ struct PrincipalAxis {
   double degrees = 0;
   double moment_ratio = 1;  // 0 for points on a line, 1 for a round cloud
 };
+struct PointSums {
+  int count = 0;
+  double x = 0;
+  double y = 0;
+  double xx = 0;
+  double yy = 0;
+  double xy = 0;
+};
+PrincipalAxis PrincipalAxisOf(const PointSums& sums);
 PrincipalAxis ComputePrincipalAxis(std::span<const PixelPoint> points);
 
 // The resolution at which a page of the given size, in tenths of an inch, nearly fills the image.
