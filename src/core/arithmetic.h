@@ -7,7 +7,7 @@
 // Compiles a pixel loop a second time for AVX2 and picks the version when the library is loaded. For loops only: a
 // function marked so must not allocate, because GCC assumes that clones never throw.
 #if defined(__x86_64__) && !defined(__clang__) && !defined(YELM_PLAIN_LOOPS)
-#define YELM_VECTORISED __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define YELM_VECTORISED __attribute__((flatten, target_clones("arch=x86-64-v3", "default")))
 #else
 #define YELM_VECTORISED
 #endif

@@ -50,4 +50,19 @@ Vector<int> CountBlackPixelsPerRow(ImageView image, Rect box) {
   return counts;
 }
 
+Vector<int> CountBlackPixelsPerColumn(ImageView image, Rect box) {
+  box = box.ClippedTo(image.bounds());
+  if (box.columns().empty()) return {};
+  Vector<int> counts(box.width());
+  for (int y = box.top; y <= box.bottom; ++y) {
+    const uint8_t* row = image.row(y);
+    for (int byte = box.left / 8; byte <= box.right / 8; ++byte) {
+      if (row[byte] == kWhite) continue;
+      const Span columns = Span{8 * byte, 8 * byte + 7}.ClippedTo(box.columns());
+      for (int x = columns.first; x <= columns.last; ++x) counts[x - box.left] += IsBlack(row, x) ? 1 : 0;
+    }
+  }
+  return counts;
+}
+
 }  // namespace yelm

@@ -16,5 +16,7 @@ int CountBlackPixelsInRow(const uint8_t* bitonal_row, Span columns);
 int CountBlackPixelsInBox(ImageView image, Rect box);
 // A count for each row of the box, once that is clipped to the image. A single row is no profile and counts 0.
 Vector<int> CountBlackPixelsPerRow(ImageView image, Rect box);
+// A count for each column of the box, once that is clipped to the image.
+Vector<int> CountBlackPixelsPerColumn(ImageView image, Rect box);
 
 }  // namespace yelm
