@@ -311,8 +311,10 @@ YELM_API int YELM_CALL YELM_CreateXMLZoneDescription(char* report, int report_ca
                                                      int* find_text_size, char* zone_operations, int* zone_size,
                                                      int unread);
 
-/* Scales an image by `factor`, or to fit the target size, padded with `background` (blue, green, red; may be null) and
- * placed by the two YELM_PLACE_ values. What `result` held is released; the caller releases what it receives. */
+/* Scales an image by `factor`, or to fit the target size, padded with `background` (red, green, blue; null takes
+ * the colour of the image's border) and placed by the two YELM_PLACE_ values. What `result` held is released; the
+ * caller releases what it receives. With neither a factor nor both targets the answer is 0 and `result` is empty.
+ * YELM_ERROR_BAD_SIZE: `factor` makes the image more than a pixel larger than the target. */
 YELM_API int YELM_CALL YELM_ScaleImage(ImageRecord image, double factor, int target_width, int target_height,
                                        const uint8_t* background, int horizontal_placement, int vertical_placement,
                                        ImageRecord* result);
