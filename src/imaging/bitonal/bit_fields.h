@@ -18,6 +18,9 @@ constexpr uint8_t BitsUpTo(int x) { return static_cast<uint8_t>(0xFF00 >> ((x & 
 // The bits of a row's last byte that lie beyond its last pixel.
 constexpr uint8_t SpareBits(int width) { return static_cast<uint8_t>(~BitsUpTo(width - 1)); }
 
+// Makes a bitonal row of flags that are 1 for white and 0 for black. There are eight flags for each byte of the row.
+void PackWhiteFlags(const uint8_t* flags, int width, uint8_t* bitonal_row);
+
 // Copies `count` pixels between any two columns of different rows. Bytes without one of those pixels are not touched.
 void CopyBits(const uint8_t* source_row, int source_x, uint8_t* target_row, int target_x, int count);
 // The same, from bit `source_offset` (0 to 15; at most 7 without a shift) to the bit `shift` (0 to 7) before it.

@@ -4,6 +4,7 @@
 
 #include "core/arithmetic.h"
 #include "core/containers.h"
+#include "imaging/bitonal/bit_fields.h"
 #include "imaging/channel_dispatch.h"
 
 namespace yelm {
@@ -53,14 +54,8 @@ YELM_VECTORISED void WeighRow(const uint8_t* __restrict in, int channels, GrayWe
 // `flags` has eight bytes of room for each byte of `bits`.
 YELM_VECTORISED void PackLevelsAbove(const uint8_t* __restrict levels, uint8_t darkest_white, int width,
                                      uint8_t* __restrict flags, uint8_t* __restrict bits) {
-  // Multiplying by this gathers the lowest bits of a word's bytes in its highest byte, first byte first.
-  constexpr uint64_t kGatherBits = 0x8040201008040201;
   for (int x = 0; x < width; ++x) flags[x] = levels[x] >= darkest_white;
-  for (ptrdiff_t byte = 0; byte < (width + 7) / 8; ++byte) {
-    uint64_t eight;
-    std::memcpy(&eight, flags + 8 * byte, sizeof eight);
-    bits[byte] = static_cast<uint8_t>(eight * kGatherBits >> 56);
-  }
+  PackWhiteFlags(flags, width, bits);
 }
 
 constexpr auto kLevelsOfByte = [] {
