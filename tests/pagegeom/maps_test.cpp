@@ -2,8 +2,16 @@
 
 #include "core/random.h"
 #include "imaging/geometry/measures.h"
-#include "pagegeom/maps/homography.h"
+#include "imaging/geometry/tetragon.h"
+#include "pagegeom/maps/input_coordinate_map.h"
+#include "pagegeom/maps/move_points.h"
+#include "pagegeom/outline/outline_operations.h"
+#include "pagegeom/rectify/camera_pose.h"
+#include "pagegeom/rectify/rectification_target.h"
+#include "pagegeom/rectify/warps.h"
+#include "pagegeom/results/geometric_results.h"
 #include "support/environment.h"
+#include "support/pages.h"
 
 namespace yelm {
 namespace {
@@ -23,6 +31,103 @@ TEST(Homography, TakesEachCornerOntoItsNamesake) {
   }
   EXPECT_EQ(ComputeHomographyFromCorners({}).status(), kDegenerate);
   EXPECT_EQ(MapPointByHomography({1, 0, 0, 0, 1, 0, 0, 0, 1e-8}, {}).status(), kDegenerate);
+}
+
+constexpr Size kPhoto{400, 300};
+constexpr Tetragon kUpright = ToTetragon({10, 10, 310, 250});
+
+PhotographedPage BowedPage() {
+  const TetragonSides sides{{0, -0.1, 70}, {0, 0.08, 330}, {0.0004, -0.16, 50}, {0, 0.02, 260}};
+  return {sides, *ComputeCornersFromSides(sides, kPhoto, SideLine::kFitted)};
+}
+
+TEST(Warps, MovePixelsWhereThePointMapMovesPoints) {
+  const PhotographedPage page = BowedPage();
+  Image photo(kPhoto, PixelFormat::kBgr, {100, 100}, 200);
+  test::FillBox(photo, {198, 58, 202, 62}, {0, 0, 0});
+  const Homography to_photo = *ComputeHomographyFromCorners({.from = kUpright, .to = page.corners});
+  const WarpCanvas canvas{{330, 270}, {1, 2, 3}};
+  const struct {
+    RectificationMode mode;
+    Image warped;
+  } cases[] = {{{true, false}, RectifyTetragonByCurves(photo, page.sides, kUpright, canvas)},
+               {{false, true}, RectifyTetragonByHomography(photo, to_photo, canvas)},
+               {{true, true}, RectifyTetragonByHomographyAndCurves(photo, page, to_photo, canvas)}};
+  for (const auto& [mode, warped] : cases) {
+    const Point mark = *MapPointThroughSides(*BuildPhotoToUprightMap(mode, page, kUpright), {200, 60});
+    EXPECT_EQ(test::PixelAt(warped, mark.x + 0.5, mark.y + 0.5), (Bgr{0, 0, 0}));
+    EXPECT_EQ(test::PixelAt(warped, 329, 200), (Bgr{200, 200, 200}));
+    EXPECT_EQ(test::PixelAt(warped, 330, 200), canvas.fill);
+  }
+}
+
+TEST(Warps, LeaveTheFillWhereAColumnCannotBeMapped) {
+  const Image photo(kPhoto, PixelFormat::kGray, {100, 100}, 200);
+  const Image warped = RectifyTetragonByHomography(photo, {1, 0, 0, 0, 1, 0, -1.0 / 64, 0, 1}, {kPhoto, {9, 9, 9}});
+  EXPECT_EQ(warped.row(5)[40], 200);
+  EXPECT_EQ(warped.row(5)[64], 9);
+}
+
+TEST(InputCoordinateMap, UndoesRectificationTurnAndCuts) {
+  const PhotographedPage page = BowedPage();
+  GeometricResults results;
+  results.page = {.rect_dev_corrected = true,
+                  .Found_Bands = true,
+                  .Found_Band = {7, 0, 9, 0},
+                  .sides = page.sides,
+                  .lms = page.corners,
+                  .lms_current = kUpright};
+  results.barcodes = {{.valid = true}};
+  results.barcodes[0].reading_start =
+      *MapPointThroughSides(*BuildPhotoToUprightMap({true, true}, page, kUpright), {200, 60});
+  RotateAllResultsQuarterTurns(Turn::kQuarter, {320, 260}, results);
+  ScaleAllResults(2, 2, results);
+  ShiftAllResults(-5, 3, results);
+
+  ShiftOutlineToInputImage(results.page);
+  const auto map = BuildInputCoordinateMap(results.page, {kPhoto, {520, 640}, Turn::kQuarter});
+  EXPECT_LT(ComputePointDistance(*MapPointToInputImage(*map, results.barcodes[0].reading_start), {207, 69}), 0.01);
+  EXPECT_EQ(AddQuarterTurnsToOrientation(*map, 4), 1);
+}
+
+TEST(GeometricResults, AQuarterTurnSwapsWhatRunsAlongAnAxis) {
+  GeometricResults results;
+  results.barcodes = {{.reading_start = {10, 5}, .reading_end = {100, 5}, .valid = true}, {.reading_end = {100, 5}}};
+  results.text_lines.Lines = {{.Orientation = TextOrientation::kHorizontal, .Words = {{ToTetragon({0, 0, 9, 4})}}}};
+  results.holes.entries = {{.box = {10, 20, 30, 26}, .half_width = 10, .half_height = 3}};
+  RotateAllResultsQuarterTurns(Turn::kQuarter, {200, 100}, results);
+  EXPECT_EQ(results.barcodes[0].orientation, BarcodeOrientation::kBottomToTop);
+  EXPECT_EQ(results.barcodes[1].reading_end, (Point{100, 5}));
+  EXPECT_EQ(results.text_lines.Lines[0].Orientation, TextOrientation::kVertical);
+  EXPECT_EQ(results.text_lines.Lines[0].Words[0].Box, ToTetragon({0, 190, 4, 199}));
+  EXPECT_EQ(results.holes.entries[0].box, (Rect{20, 169, 26, 189}));
+  EXPECT_EQ(results.holes.entries[0].half_height, 10);
+}
+
+TEST(RectificationTarget, SnapsToANearAspectInEitherPlacement) {
+  const Tetragon corners = ToTetragon({0, 0, 100, 150});
+  const Point centre = *IntersectLinesThroughPoints(corners);
+  EXPECT_EQ(centre, (Point{50, 75}));
+  const auto upright = ComputeRectificationTarget(TargetPlacement::kUpright, 0.7, corners, centre, centre);
+  const auto turned = ComputeRectificationTarget(TargetPlacement::kKeepTurn, 0.7, corners, centre, centre);
+  EXPECT_EQ(upright.size, (Size{102, 146}));
+  EXPECT_LT(test::CornerError(upright.target_corners, turned.target_corners), 1);
+  EXPECT_EQ(ComputeRectificationTarget(TargetPlacement::kUpright, 0.3, corners, centre, centre).size, (Size{100, 150}));
+}
+
+TEST(CameraPose, RecoversTheAspectOfATiltedPage) {
+  Tetragon corners = ToTetragon({-105, -70, 105, 70});
+  MovePoints(corners, [](Point corner) { return ProjectPointOntoSensor({20, 5, 4}, corner) * 400 + Point{1000, 750}; });
+  const PoseEstimate estimate = EstimateCameraPose({4, 5, 3.75}, {2000, 1500}, corners);
+  EXPECT_NEAR(estimate.pose.pitch, 20, 0.2);
+  EXPECT_NEAR(estimate.aspect, 2.0 / 3, 0.005);
+}
+
+TEST(OutlineOperations, WhitenByWholeBytes) {
+  Image image({80, 3}, PixelFormat::kBitonal, {100, 100});
+  WhitenOutsideTetragon(image, ToTetragon({20, 0, 60, 1}));
+  EXPECT_EQ(test::CountDarkPixels(image, image.bounds()), 48);
+  EXPECT_EQ(test::CountDarkPixels(image, {24, 0, 47, 1}), 48);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#include "pagegeom/results/scanner_background.h"
+
+#include "core/arithmetic.h"
+#include "imaging/color/conversions.h"
+
+namespace yelm {
+namespace {
+
+constexpr int kMidGray = 128;
+// With no more samples than this, the extremes say less than the median.
+constexpr int kFewSamples = 32;
+constexpr int kExtremesMarginPercent = 25;  // of the background difference
+
+struct ColorRange {
+  Bgr lowest{};
+  Bgr highest{};
+};
+
+bool IsDark(int level, const ScannerBkgDetectSettings& settings) {
+  return level < kMidGray - settings.background_difference;
+}
+
+ColorRange RangeOf(const ScannerBkgDetectSettings& settings, const ScannerBkgInfo& backing, bool as_gray) {
+  const auto widened = [&](Bgr color, int margin) {
+    for (uint8_t& level : color) level = settings.gamma ? (*settings.gamma)[level] : level;
+    if (as_gray) color.fill(kLuminanceWeights.GrayOf(color.data()));
+    for (uint8_t& level : color) level = ClampToByte(level + margin);
+    return color;
+  };
+  const int difference = settings.background_difference;
+  if (backing.Scanner_Bkg_Num <= kFewSamples) {
+    return {widened(backing.median, -difference), widened(backing.median, difference)};
+  }
+  const int margin = difference * kExtremesMarginPercent / 100;
+  return {widened(backing.min, -margin), widened(backing.max, margin)};
+}
+
+}  // namespace
+
+bool ScannerFillBlocked(const ScannerBkgDetectSettings& settings, const ScannerBkgInfo& backing, Bgr page_color) {
+  const ColorRange range = RangeOf(settings, backing, /*as_gray=*/false);
+  bool page_in_range = true;
+  for (const int channel : {kBlue, kGreen, kRed}) {
+    if (!IsDark(backing.median[channel], settings)) return true;
+    if (backing.max[channel] - backing.min[channel] >= 2 * settings.background_difference) return true;
+    page_in_range = page_in_range && Span{range.lowest[channel], range.highest[channel]}.Contains(page_color[channel]);
+  }
+  return page_in_range;
+}
+
+}  // namespace yelm
