@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/image.h"
 
@@ -20,6 +21,14 @@ constexpr uint8_t SpareBits(int width) { return static_cast<uint8_t>(~BitsUpTo(w
 
 // Makes a bitonal row of flags that are 1 for white and 0 for black. There are eight flags for each byte of the row.
 void PackWhiteFlags(const uint8_t* flags, int width, uint8_t* bitonal_row);
+
+// Eight bytes of 0 or 1 as the bits of one, the first in the highest.
+inline uint8_t PackEightFlags(const uint8_t* flags) {
+  constexpr uint64_t kGatherInHighestByte = 0x8040201008040201;
+  uint64_t word;
+  std::memcpy(&word, flags, sizeof word);
+  return static_cast<uint8_t>(word * kGatherInHighestByte >> 56);
+}
 
 // Copies `count` pixels between any two columns of different rows. Bytes without one of those pixels are not touched.
 void CopyBits(const uint8_t* source_row, int source_x, uint8_t* target_row, int target_x, int count);

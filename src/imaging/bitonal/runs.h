@@ -54,6 +54,17 @@ Result<RunList> BuildRunListInRect(ImageView image, const Rect& area);
 
 // The first column from `x` up to `end`, which is not included, with the given shade; `end` when there is none.
 int FindShadeInRow(const uint8_t* bitonal_row, int x, int end, Shade shade);
+// Calls `visit` with the Span of each black run, from left to right.
+template <typename Visit>
+void ForEachBlackRun(const uint8_t* row, int width, Visit visit) {
+  int x = FindShadeInRow(row, 0, width, Shade::kDark);
+  while (x < width) {
+    const int end = FindShadeInRow(row, x, width, Shade::kLight);
+    visit(Span{x, end - 1});
+    x = FindShadeInRow(row, end, width, Shade::kDark);
+  }
+}
+
 // The width or height of the image when there is none.
 int FindNextBlackInRow(ImageView image, int x, int y);
 int FindNextWhiteInRow(ImageView image, int x, int y);

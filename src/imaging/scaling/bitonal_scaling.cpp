@@ -58,16 +58,6 @@ Result<Image> Halve(ImageView image) {
   return half;
 }
 
-template <typename Visit>
-void ForEachBlackRun(const uint8_t* row, int width, Visit visit) {
-  int x = FindShadeInRow(row, 0, width, Shade::kDark);
-  while (x < width) {
-    const int end = FindShadeInRow(row, x, width, Shade::kLight);
-    visit(Span{x, end - 1});
-    x = FindShadeInRow(row, end, width, Shade::kDark);
-  }
-}
-
 int EnlargedLength(int length, int factor, int original) {
   return original / factor == length ? original : MulDiv(length, factor, 1);
 }
