@@ -1,8 +1,11 @@
 // Coordinates relative to a side, so that one body of code serves all four.
 #pragma once
 
-#include "core/geometry.h"
-#include "imaging/geometry/edge_points.h"
+#include <algorithm>
+
+#include "core/arithmetic.h"
+#include "imaging/geometry/tetragon.h"
+#include "records/page_boundary.h"
 
 namespace yelm {
 
@@ -38,5 +41,23 @@ constexpr Side LastNeighbour(Side side) { return Opposite(FirstNeighbour(side));
 constexpr Rect InsideMargins(Size image, const PerSide<int>& margins) {
   return {margins.left, margins.top, image.width - 1 - margins.right, image.height - 1 - margins.bottom};
 }
+
+// The pixels between the scan lines that cross this side.
+inline int ScanStepAlong(Side side, const PageBoundary& boundary) {
+  return std::max(IsVertical(side) ? boundary.step_y : boundary.step_x, 1);
+}
+
+// How many steps of the scan fit along the part of an outline's side that lies within `area`.
+inline int ScanStepsAlong(Side side, const Tetragon& outline, const Rect& area, const PageBoundary& boundary) {
+  const Span limits = SpanAlong(side, area);
+  const auto clipped = [&](Point end) {
+    return std::min<double>(limits.last, std::max<double>(limits.first, Along(side, end)));
+  };
+  const auto [from, to] = SideOf(outline, side);
+  return TruncToInt(clipped(to) - clipped(from)) / ScanStepAlong(side, boundary);
+}
+
+// The share of a side's scan lines on which an edge was found, counting 100 for a side too short to judge.
+constexpr int PercentOfScanLines(int found, int lines) { return lines > 2 ? MulDiv(found, 100, lines) : 100; }
 
 }  // namespace yelm

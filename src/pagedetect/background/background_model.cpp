@@ -93,10 +93,11 @@ class CornerJury {
     CornerSet even;
     for (int corner = 0; corner < kCornerCount; ++corner) {
       const auto& [window, histograms, levels] = corners_[corner];
-      even[corner] = !window.empty() &&
-                     std::max(histograms.count, histograms.black_count) > limits_.min_corner_perc * window.area() / 100 &&
-                     std::all_of(levels.begin(), levels.begin() + channels_,
-                                 [&](MedianAndSpread level) { return level.spread <= largest_spread; });
+      even[corner] =
+          !window.empty() &&
+          std::max(histograms.count, histograms.black_count) > limits_.min_corner_perc * window.area() / 100 &&
+          std::all_of(levels.begin(), levels.begin() + channels_,
+                      [&](MedianAndSpread level) { return level.spread <= largest_spread; });
     }
     return even;
   }
@@ -113,7 +114,8 @@ class CornerJury {
   int Difference(int first, int second, Statistic statistic) const {
     int largest = 0;
     for (int channel = 0; channel < channels_; ++channel) {
-      largest = std::max(largest, std::abs(corners_[first].levels[channel].*statistic - corners_[second].levels[channel].*statistic));
+      largest = std::max(
+          largest, std::abs(corners_[first].levels[channel].*statistic - corners_[second].levels[channel].*statistic));
     }
     return largest;
   }
@@ -137,11 +139,14 @@ class CornerJury {
   }
 
   CornerSet DropDisagreeingCorners(CornerSet set, Statistic statistic, int limit) const {
-    const auto worst_without = [&](int corner) { return FindWorstCornerPair(CornerSet(set).reset(corner), statistic).difference; };
+    const auto worst_without = [&](int corner) {
+      return FindWorstCornerPair(CornerSet(set).reset(corner), statistic).difference;
+    };
     while (set.count() >= 2) {
       const auto [difference, first, second] = FindWorstCornerPair(set, statistic);
       if (difference <= limit) break;
-      const bool drop_first = set.count() == 2 ? Roughness(first) > Roughness(second) : worst_without(first) < worst_without(second);
+      const bool drop_first =
+          set.count() == 2 ? Roughness(first) > Roughness(second) : worst_without(first) < worst_without(second);
       set.reset(drop_first ? first : second);
     }
     return set;
@@ -180,7 +185,8 @@ class CornerJury {
       for (int other = 0; other < kCornerCount; ++other) {
         if (pools[corner][other]) WidenOverWindow(image_, corners_[other].window, models[corner]);
       }
-      limits[corner] = {SelectErrorSumThreshold(settings_, models[corner], image_.bits()), settings_.window.bright_window};
+      limits[corner] = {SelectErrorSumThreshold(settings_, models[corner], image_.bits()),
+                        settings_.window.bright_window};
     }
 
     const Size inch = {std::min(image_.x_dpi(), kLargestSetting), std::min(image_.y_dpi(), kLargestSetting)};
@@ -191,7 +197,9 @@ class CornerJury {
       const Rect area = VotingArea(corner, inch);
       for (int y = area.top; y <= area.bottom; y += std::max(inch.height / kVotesPerInch, 1)) {
         for (int x = area.left; x <= area.right; x += std::max(inch.width / kVotesPerInch, 1)) {
-          const auto resembles = [&](int model) { return IsBackgroundWindow(image_, {x, y}, models[model], limits[model]); };
+          const auto resembles = [&](int model) {
+            return IsBackgroundWindow(image_, {x, y}, models[model], limits[model]);
+          };
           if (resembles(corner)) continue;
           for (int rival = 0; rival < kCornerCount; ++rival) votes[rival] += rivals[rival] && resembles(rival) ? 1 : 0;
         }
@@ -239,7 +247,8 @@ int CornerWindowSide(int stats_bkg_corner_samples) {
   return side;
 }
 
-BackgroundColourStats BuildBackgroundColourModel(ImageView image, bool is_edge_map, const PageDetectSettings& settings) {
+BackgroundColourStats BuildBackgroundColourModel(ImageView image, bool is_edge_map,
+                                                 const PageDetectSettings& settings) {
   const CornerJury jury(image, settings);
   const CornerSet accepted = jury.SelectBackgroundCorners();
   BackgroundHistograms pooled;

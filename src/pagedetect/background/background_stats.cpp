@@ -26,8 +26,10 @@ Rect PatchBeside(ImageView image, PixelPoint point, Side side) {
   const int across = IsNearSide(side) ? -kPatchGap - kPatchSide : kPatchGap;
   const int along = -kPatchSide / 2;
   const Rect centres = WindowCentres(image);
-  const int left = std::clamp(point.x + (IsVertical(side) ? across : along), centres.left, centres.right - kPatchSide + 1);
-  const int top = std::clamp(point.y + (IsVertical(side) ? along : across), centres.top, centres.bottom - kPatchSide + 1);
+  const int left =
+      std::clamp(point.x + (IsVertical(side) ? across : along), centres.left, centres.right - kPatchSide + 1);
+  const int top =
+      std::clamp(point.y + (IsVertical(side) ? along : across), centres.top, centres.bottom - kPatchSide + 1);
   return BoundsOf({kPatchSide, kPatchSide}).Shifted(left, top);
 }
 
@@ -61,7 +63,8 @@ BackgroundColourStats SetBackgroundModelFromThresholds(const BackgroundThreshold
     const int dark = thresholds.dark[channel];
     const int bright = thresholds.bright[channel];
     const int spread = (bright - dark) / 2;
-    stats.channels[channel] = {Exactly((dark + bright) / 2), Exactly(dark), Exactly(bright), Exactly(spread), spread / 2};
+    stats.channels[channel] = {Exactly((dark + bright) / 2), Exactly(dark), Exactly(bright), Exactly(spread),
+                               spread / 2};
   }
   return stats;
 }
@@ -90,7 +93,8 @@ void BackgroundHistograms::Add(const BackgroundHistograms& other) {
   }
 }
 
-void AddPixelToBackgroundHistograms(ImageView image, PixelPoint pixel, int tolerance, BackgroundHistograms& histograms) {
+void AddPixelToBackgroundHistograms(ImageView image, PixelPoint pixel, int tolerance,
+                                    BackgroundHistograms& histograms) {
   if (image.is_bitonal()) {
     if (IsBlack(image.row(pixel.y), pixel.x)) {
       ++histograms.black_count;

@@ -21,8 +21,10 @@ int SelectErrorSumThreshold(const PageDetectSettings& settings, const Background
   const int brightness = configured != kUndecided ? configured : stats.brightness();
 
   const auto [prorated, darkest, brightest] = window.prorate_brightness;
-  if (!prorated || darkest < 0 || darkest >= brightest || brightest > 255) return thresholds.On(brightness > kUndecided);
-  const double share = static_cast<double>(std::clamp(brightness, darkest, brightest) - darkest) / (brightest - darkest);
+  if (!prorated || darkest < 0 || darkest >= brightest || brightest > 255)
+    return thresholds.On(brightness > kUndecided);
+  const double share =
+      static_cast<double>(std::clamp(brightness, darkest, brightest) - darkest) / (brightest - darkest);
   return thresholds.black + TruncToInt(share * (thresholds.white - thresholds.black));
 }
 
@@ -44,11 +46,13 @@ bool IsBackgroundWindow(ImageView image, PixelPoint centre, const BackgroundColo
   return !(all_bright && too_smooth);
 }
 
-int ScanRowForward(ImageView image, PixelPoint start, int end, const BackgroundColourStats& stats, WindowLimits limits) {
+int ScanRowForward(ImageView image, PixelPoint start, int end, const BackgroundColourStats& stats,
+                   WindowLimits limits) {
   return ScanRow<1>(image, start, end, stats, limits);
 }
 
-int ScanRowBackward(ImageView image, PixelPoint start, int end, const BackgroundColourStats& stats, WindowLimits limits) {
+int ScanRowBackward(ImageView image, PixelPoint start, int end, const BackgroundColourStats& stats,
+                    WindowLimits limits) {
   return ScanRow<-1>(image, start, end, stats, limits);
 }
 

@@ -22,6 +22,7 @@ inline constexpr int kRowScanPitch = 4;
 // Test every fourth column from `start` on. They answer the first that is not backing, or else the first at or beyond
 // `end`.
 int ScanRowForward(ImageView image, PixelPoint start, int end, const BackgroundColourStats& stats, WindowLimits limits);
-int ScanRowBackward(ImageView image, PixelPoint start, int end, const BackgroundColourStats& stats, WindowLimits limits);
+int ScanRowBackward(ImageView image, PixelPoint start, int end, const BackgroundColourStats& stats,
+                    WindowLimits limits);
 
 }  // namespace yelm

@@ -24,7 +24,8 @@ std::optional<int> LabelEdge(const EdgeCollection& collection, Side side, const 
   const int before = edge - edges[line - step];
   const int after = edges[line + step] - edge;
   const bool monotonic = (before >= 0 && after >= 0) || (before <= 0 && after <= 0);
-  const bool smooth = monotonic && std::max(std::abs(before), std::abs(after)) < int64_t{collection.max_edge_jump_mult} * step;
+  const bool smooth =
+      monotonic && std::max(std::abs(before), std::abs(after)) < int64_t{collection.max_edge_jump_mult} * step;
   if (!smooth && std::abs(before - after) > std::max(2, step / 4)) return std::nullopt;
   if (IsAtImageBorder(side, edge, collection.image)) return kEdgeAtImageBorder;
   return std::abs(before + after) < 2 * step ? kEdgeRegular : kEdgeJump;
@@ -36,7 +37,8 @@ bool YieldsToOppositeEdge(Side side, Span edges, Span extent) {
   return IsNearSide(side) != (edges.first - extent.first < extent.last - edges.last);
 }
 
-void CollectEdgePoints(Side near_side, const EdgeCollection& collection, const LineEdges& edges, PageBoundary& boundary) {
+void CollectEdgePoints(Side near_side, const EdgeCollection& collection, const LineEdges& edges,
+                       PageBoundary& boundary) {
   const Side far_side = Opposite(near_side);
   const int step = collection.step;
   for (const Side side : {near_side, far_side}) {
