@@ -42,6 +42,10 @@ constexpr Rect InsideMargins(Size image, const PerSide<int>& margins) {
   return {margins.left, margins.top, image.width - 1 - margins.right, image.height - 1 - margins.bottom};
 }
 
+inline bool HasEdgePoints(const PageBoundary& boundary) {
+  return std::ranges::any_of(kSides, [&](Side side) { return !boundary.sides[side].empty(); });
+}
+
 // The pixels between the scan lines that cross this side.
 inline int ScanStepAlong(Side side, const PageBoundary& boundary) {
   return std::max(IsVertical(side) ? boundary.step_y : boundary.step_x, 1);

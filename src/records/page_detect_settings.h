@@ -8,11 +8,20 @@
 #include "core/arithmetic.h"
 #include "core/attribute_store.h"
 #include "core/progress.h"
+#include "core/settings_reader.h"
 #include "imaging/geometry/tetragon_sides.h"
 
 namespace yelm {
 
-constexpr int UnitsToPixels(int units, int dpi) { return MulDiv(units, dpi, 200); }
+// Whatever the resolution, the result is small enough to add to a coordinate.
+constexpr int UnitsToPixels(int units, int dpi) {
+  return std::clamp(MulDiv(units, dpi, 200), -kLargestSetting, kLargestSetting);
+}
+
+constexpr PerSide<int> MarginsInPixels(const PerSide<int>& units, Resolution resolution) {
+  return {UnitsToPixels(units.left, resolution.x), UnitsToPixels(units.right, resolution.x),
+          UnitsToPixels(units.top, resolution.y), UnitsToPixels(units.bottom, resolution.y)};
+}
 
 // A value that differs between dark and light scanner backings.
 template <typename T>

@@ -5,11 +5,10 @@
 #include <optional>
 
 #include "pagedetect/side_frame.h"
+#include "pagegeom/outline/rotated_rect.h"
 
 namespace yelm {
 namespace {
-
-constexpr int kSmallestPageExtent = 24;
 
 bool IsAtImageBorder(Side side, int edge, Size image) {
   const int reach = IsVertical(side) ? 4 : 2;  // as near as the searches' windows get
@@ -33,7 +32,7 @@ std::optional<int> LabelEdge(const EdgeCollection& collection, Side side, const 
 
 // Two edges too close together are one object, which belongs to the side that it is nearer to.
 bool YieldsToOppositeEdge(Side side, Span edges, Span extent) {
-  if (edges.first < 0 || edges.last < 0 || edges.last - edges.first >= kSmallestPageExtent) return false;
+  if (edges.first < 0 || edges.last < 0 || edges.last - edges.first >= kMinPageExtent) return false;
   return IsNearSide(side) != (edges.first - extent.first < extent.last - edges.last);
 }
 

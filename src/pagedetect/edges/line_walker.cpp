@@ -1,7 +1,5 @@
 #include "pagedetect/edges/line_walker.h"
 
-#include "core/settings_reader.h"
-
 namespace yelm {
 namespace {
 
@@ -22,7 +20,8 @@ LineWalker::LineWalker(EdgeSearchState& state, Side side, int line, int limit, W
       window_limits_(window_limits),
       stats_(state.backgrounds[side]) {
   if (settings().double_bkg_check) {
-    proof_length_ = ScanLength(settings().dist_bkg_check, IsVertical(side) ? state.image.x_dpi() : state.image.y_dpi());
+    proof_length_ =
+        UnitsToPixels(settings().dist_bkg_check, IsVertical(side) ? state.image.x_dpi() : state.image.y_dpi());
   }
   if (IsBorderMeasurementDue(state, side, line)) RemeasureAtStart();
 }
@@ -93,7 +92,5 @@ WindowLimits WindowLimitsOfLine(const EdgeSearchState& state, Side near_side) {
 void FinishLine(EdgeSearchState& state, Side near_side, int line) {
   if (IsBorderMeasurementDue(state, near_side, line)) state.last_local_stats_line = line;
 }
-
-int ScanLength(int units, int dpi) { return std::clamp(UnitsToPixels(units, dpi), -kLargestSetting, kLargestSetting); }
 
 }  // namespace yelm

@@ -78,7 +78,4 @@ bool ClaimLine(EdgeSearchState& state, Side near_side, int line);
 WindowLimits WindowLimitsOfLine(const EdgeSearchState& state, Side near_side);
 void FinishLine(EdgeSearchState& state, Side near_side, int line);
 
-// A length of the settings in pixels, small enough to add to a coordinate.
-int ScanLength(int units, int dpi);
-
 }  // namespace yelm

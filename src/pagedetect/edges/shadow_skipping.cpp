@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "pagedetect/edges/line_walker.h"
+#include "pagedetect/background/level_statistics.h"
+#include "pagedetect/side_frame.h"
 
 namespace yelm {
 namespace {
@@ -42,7 +43,7 @@ int MeasureShadowWidth(SumAt sum_at, int step, int reach, int least_rise) {
 
 int SkipShadow(ImageView image, const ShadowSettings& settings, Side side, int line, int edge) {
   const int step = std::max(settings.Shadow_Step, kBlockSide);
-  const int reach = ScanLength(settings.Shadow_Dist, image.y_dpi());
+  const int reach = UnitsToPixels(settings.Shadow_Dist, image.y_dpi());
   const int length = LengthAcross(side, image.size());
   const Span with_room =
       IsNearSide(side) ? Span{step + 2, length - step - reach - 1} : Span{reach + step + 1, length - step - 2};

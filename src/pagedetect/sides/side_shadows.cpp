@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pagedetect/edges/line_walker.h"
 #include "pagedetect/side_frame.h"
 
 namespace yelm {
@@ -51,7 +50,7 @@ class ShadowRemover {
         backing_(background.medians()),
         strong_change_(std::min(settings_.Shadow_Diff + std::max(0, kBrightBacking - background.brightness()),
                                 2 * settings_.Shadow_Diff)),
-        reach_(ScanLength(settings_.Shadow_Dist, image.x_dpi())),
+        reach_(UnitsToPixels(settings_.Shadow_Dist, image.x_dpi())),
         middle_(page),
         lines_(ParallelSidesOf(page)) {
     ShrinkTetragon(middle_, reach_);
