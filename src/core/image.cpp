@@ -119,8 +119,8 @@ void Image::Swap(Image& other) noexcept {
 }
 
 Result<MutableImageView> Checked(const ImageRecord& record) {
-  if (record.rows == nullptr) return kNullPointer;
   if (record.width < 1 || record.height < 1) return kInvalidParameter;
+  if (record.rows == nullptr) return kNullPointer;
   YELM_ASSIGN(const PixelFormat format, FormatOf(record.bits, record.channels));
   if (UsedRowBytes(record.width, format) > record.stride) return kStrideTooSmall;
   if (int64_t{record.stride} * record.height > int64_t{kMaxAllocationBytes}) return kBadSize;

@@ -29,7 +29,7 @@ struct TextWord {
 
 struct TextLineRecord {
   bool Inverted = false;  // light print on dark ground
-  bool valid = false;     // its corners could be carried through a change of the page's geometry
+  bool valid = false;     // set for the lines of the caller and of the cheque reader
   String Label;
   Tetragon Corners{};
   int StrokeWidth = 0;  // pixels; under 1 while unmeasured
