@@ -19,6 +19,18 @@ enum class Bag { kCommon, kFrontSide, kBackSide, kFrontImage, kBackImage };
 enum class Face { kFront, kBack };
 inline constexpr Face kFaces[] = {Face::kFront, Face::kBack};
 
+// The faces that a call has.
+constexpr std::span<const Face> FacesOf(bool duplex) { return std::span(kFaces).first(duplex ? 2 : 1); }
+
+template <typename T>
+struct PerFace {
+  T front{};
+  T back{};
+
+  constexpr T& operator[](Face face) { return face == Face::kFront ? front : back; }
+  constexpr const T& operator[](Face face) const { return face == Face::kFront ? front : back; }
+};
+
 constexpr Face Opposite(Face face) { return face == Face::kFront ? Face::kBack : Face::kFront; }
 constexpr Bag GetSideBag(Face face) { return face == Face::kFront ? Bag::kFrontSide : Bag::kBackSide; }
 constexpr Bag GetImageBag(Face face) { return face == Face::kFront ? Bag::kFrontImage : Bag::kBackImage; }

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "frame/dump_module.h"
+
 namespace yelm {
 namespace {
 
@@ -11,7 +13,7 @@ using ProcessProc = Status (*)(AttributeStore& store);
 Status NoModule(AttributeStore& /*store*/) { return kOk; }
 
 constexpr ProcessProc kBeforeDetection[] = {
-    NoModule,  // CDumpImg
+    CDumpImg::YRM_ProcessProc,
     NoModule,  // CDPICorr
     NoModule,  // CHealth
     NoModule,  // CColorCorr

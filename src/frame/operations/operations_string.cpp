@@ -13,6 +13,7 @@ namespace yelm {
 namespace {
 
 constexpr int kMetadataCapacity = 2000;
+constexpr int kMessageCapacity = 2000;
 constexpr double kCentimetresPerInch = 2.54;
 constexpr YelmResolutionLimits kScannerLimits{.lowest_dpi = 25, .highest_dpi = INT32_MAX, .default_dpi = 200, .enforce = 1};
 constexpr YelmResolutionLimits kCameraLimits{.lowest_dpi = 50, .highest_dpi = INT32_MAX, .default_dpi = 200, .enforce = 0};
@@ -28,7 +29,14 @@ Result<Image> TakeImage(const ImageRecord* record, std::optional<std::string_vie
     return CopyImageRecord(pixels);
   }
   if (!path) return Image();
-  READIMAGE
+  char complaints[kMessageCapacity] = "";
+  Result<LoadedImage> loaded = ReadImageFile(String(*path).c_str(), {.metadata_capacity = kMetadataCapacity, .messages = MessageBuffer(complaints)});
+  if (!loaded.ok()) {
+    MessageBuffer(messages).AppendIfFits(complaints);
+    return loaded.status();
+  }
+  metadata = std::move(loaded->metadata);
+  return std::move(loaded->image);
 }
 
 // Tokens that came from a file are not searched for further files.

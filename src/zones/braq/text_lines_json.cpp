@@ -4,7 +4,7 @@
 
 #include "core/settings_reader.h"
 #include "core/text.h"
-#include "networks/network_names.h"
+#include "networks/network_tables.h"
 
 namespace yelm {
 namespace {
@@ -125,8 +125,8 @@ Status ParseLineHead(JsonCursor& json, TextLineRecord& line) {
 }
 
 Result<int> NetworkIndexIgnoringCase(std::string_view name) {
-  for (int index = 0; index < Count(kNetworkNameTable); ++index) {
-    if (CompareTextNoCase(kNetworkNameTable[index], name) == 0) return index;
+  for (int index = 0; index < Count(NetworkNameTable); ++index) {
+    if (CompareTextNoCase(NetworkNameTable[index], name) == 0) return index;
   }
   return kBadText;
 }

@@ -1,0 +1,114 @@
+#include "frame/report/report.h"
+
+#include <cmath>
+#include <numeric>
+
+#include "core/module.h"
+#include "frame/report/report_formats.h"
+#include "pagegeom/input_coordinate_map.h"
+#include "records/page_detect_keys.h"
+#include "records/page_detect_settings.h"
+
+namespace yelm {
+namespace {
+
+constexpr double kUnknownDeviation = -999999;
+constexpr std::string_view kAlternativeMark = "::";
+
+Point PageExtent(const Tetragon& page) { return {page.top_right.x - page.top_left.x, page.bottom_left.y - page.top_left.y}; }
+
+// Any reading is better than none.
+double MeanScore(const TextLineRecord& line) {
+  if (line.Text.empty()) return -HUGE_VAL;
+  const auto scores = std::span(line.CharScores).first(std::min(line.CharScores.size(), line.Text.size()));
+  return std::accumulate(scores.begin(), scores.end(), 0.0) / Count(line.Text);
+}
+
+int OrientationTurns(const AttributeStore& store, Face face) {
+  const char* key = face == Face::kFront ? "DetectOrientation.Found.Front" : "DetectOrientation.Found.back";
+  return store.GetIntAttribute(Bag::kCommon, key).value_or(0);
+}
+
+std::optional<String> TimingLog(const AttributeStore& store, Bag bag) {
+  const auto* log = store.GetBufferAttribute<String>(bag, kTimingBufferKey);
+  return log != nullptr ? std::optional(*log) : std::nullopt;
+}
+
+FaceReport CollectFace(const AttributeStore& store, Face face, const FaceImages& images) {
+  const Bag bag = GetImageBag(face);
+  FaceReport report{.face = face,
+                    .images = images,
+                    .detection = CSkwDet::YRM_LoadResults(store, GetSideBag(face), images.input.size),
+                    .blank = store.IsOn(GetSideBag(face), "WZT.Blank.Page.Is.Blank"),
+                    .barcodes = CBarcode::YRM_LoadResults(store, bag),
+                    .text_lines = CFindText::YRM_LoadResults(store, bag).Lines,
+                    .graphic_lines = CFindLines::YRM_LoadResults(store, bag).lines,
+                    .graphic_lines_enabled = store.IsOn(bag, "CFindLines.Enable"),
+                    .timing = TimingLog(store, bag)};
+  report.rectification_threshold = KeyCascade{store, Bag::kCommon, Face::kFront, images.input.bits}
+                                       .GetSkewDetectDoubleSetting("CSkewDetect.rectangularization_angle_thr.double")
+                                       .value_or(RectificationSettings().rectangularization_angle_thr);
+  if (store.IsOn(bag, "CHealth.Enable")) report.health = CHealth::YRM_LoadResults(store, bag);
+  if (store.IsOn(bag, "CAOrient.Processing_Done.Bool")) report.orientation_turns = OrientationTurns(store, face);
+  std::erase_if(report.barcodes, [](const BarcodeRecord& barcode) { return !barcode.accepted; });
+  JoinTextLinesByLabelPrefix(report.text_lines);
+  for (TextLineRecord& line : report.text_lines) {
+    if (line.Words.empty()) line.Words.push_back({.Box = line.Corners});
+  }
+  return report;
+}
+
+Status MapToInputImage(const AttributeStore& store, FaceReport& report) {
+  MAPBODY
+}
+
+}  // namespace
+
+bool FaceReport::deviation_unknown() const { return detection.rect_dev_90_error == kUnknownDeviation; }
+
+double FaceReport::aspect_ratio() const {
+  const Point extent = PageExtent(detection.page);
+  return std::min(extent.x, extent.y) / std::max(extent.x, extent.y);
+}
+
+bool FaceReport::misaligned() const {
+  const Point extent = PageExtent(detection.page);
+  const Size frame = images.input.size;
+  return (extent.y > extent.x && frame.height < frame.width) || (extent.x > extent.y && frame.height > frame.width);
+}
+
+Result<Report> CollectReport(const AttributeStore& store, const MetadataSections& sections, bool preview,
+                             std::span<const FaceImages> images) {
+  Report report{.format = String(store.GetStringAttribute(Bag::kCommon, kReportFormatKey).value_or(kJsonFormat)),
+                .sections = sections,
+                .preview = preview,
+                .merged = store.IsOn(Bag::kBackImage, "Sides.Merged") || store.IsOn(Bag::kFrontImage, "Sides.Merged"),
+                .verbose = store.IsOn(Bag::kCommon, "Verbose"),
+                .blur_checked = store.IsOn(Bag::kCommon, "CSkewDetect.do_blur_check.Bool"),
+                .illumination_checked = store.IsOn(Bag::kCommon, "CSkewDetect.do_illumination_check.Bool")};
+  for (int i = 0; i < Count(images); ++i) {
+    FaceReport& face = report.faces.emplace_back(CollectFace(store, kFaces[i], images[i]));
+    if (store.IsOn(Bag::kCommon, "Report_Metadata_In_Org_Coord.Bool")) YELM_TRY(MapToInputImage(store, face));
+  }
+  return report;
+}
+
+void JoinTextLinesByLabelPrefix(Vector<TextLineRecord>& lines) {
+  Vector<TextLineRecord> joined;
+  Map<String, size_t> place_of_field;
+  for (TextLineRecord& line : lines) {
+    const size_t mark = line.Label.find(kAlternativeMark);
+    if (mark != String::npos) {
+      line.Label.resize(mark);
+      const auto [field, is_new] = place_of_field.emplace(line.Label, joined.size());
+      if (!is_new) {
+        if (MeanScore(line) > MeanScore(joined[field->second])) joined[field->second] = std::move(line);
+        continue;
+      }
+    }
+    joined.push_back(std::move(line));
+  }
+  lines = std::move(joined);
+}
+
+}  // namespace yelm
