@@ -34,14 +34,16 @@ DumpSettings YRM_LoadSettings(const AttributeStore& store, Face face, int bits) 
   CascadeReader({store, GetImageBag(face), face, bits})("filler_variability", settings.filler_variability);
 
   settings.scanner = (settings.scanner + '_' + model).substr(0, kMaxScannerNameLength);
-  std::ranges::replace_if(settings.scanner, [](char c) { return Contains("\\/:*?\"<>|", c); }, '-');
+  std::ranges::replace_if(
+      settings.scanner, [](char c) { return Contains("\\/:*?\"<>|", c); }, '-');
   std::ranges::replace(settings.scanner, ' ', '_');
   return settings;
 }
 
 bool IsFillerRow(ImageView image, int y, uint8_t filler, int variability) {
   if (image.is_bitonal()) {
-    return std::ranges::all_of(std::span(image.row(y), image.width() / 8), [&](uint8_t byte) { return byte == filler; });
+    return std::ranges::all_of(std::span(image.row(y), image.width() / 8),
+                               [&](uint8_t byte) { return byte == filler; });
   }
   for (int x = 0; x < image.width(); ++x) {
     if (std::abs(*image.pixel(x, y) - filler) > variability) return false;
@@ -65,7 +67,8 @@ int NextDumpCounter(std::string_view prefix) {
     while (base.ends_with("_mc") && !rest.empty() && IsDigit(rest.front())) rest.remove_prefix(1);
     if (!rest.starts_with('.') || !rest.ends_with(".bmp")) continue;
     rest.remove_prefix(1);
-    if (const std::optional<int> counter = ScanInt(rest); counter && *counter < INT_MAX) next = std::max(next, *counter + 1);
+    if (const std::optional<int> counter = ScanInt(rest); counter && *counter < INT_MAX)
+      next = std::max(next, *counter + 1);
   }
   return next;
 }
@@ -73,7 +76,8 @@ int NextDumpCounter(std::string_view prefix) {
 // The two faces of a sheet share a counter, and so do the pages of a batch.
 String BuildDumpFileName(const DumpSettings& settings, Face face, ImageView image, std::optional<int>& counter) {
   const char* mode = image.is_bitonal() ? "bw" : image.is_gray() ? "gr" : "co";
-  const String prefix = settings.folder + settings.scanner + Format("_%s_%03d%s", mode, image.x_dpi(), settings.sequence ? "_mc" : "");
+  const String prefix =
+      settings.folder + settings.scanner + Format("_%s_%03d%s", mode, image.x_dpi(), settings.sequence ? "_mc" : "");
   if (!counter) counter = NextDumpCounter(prefix) - (settings.sequence.value_or(0) != 0 ? 1 : 0);
   const char letter = face == Face::kFront ? 'a' : 'b';
   if (!settings.sequence) return prefix + Format(".%05d%c.bmp", *counter, letter);
@@ -86,7 +90,8 @@ Status WriteDumpImages(ModulePage& page) {
     const Image* image = page.store.GetImageAttribute(GetImageBag(face), kPageImageKey);
     if (image == nullptr || page.store.IsOn(GetImageBag(face), kDoneKey)) continue;
     const DumpSettings settings = YRM_LoadSettings(page.store, face, image->bits());
-    const ImageView rows = settings.truncate_bottom ? TrimUniformBottomRows(*image, settings.filler_variability) : image->Rows(image->bounds().rows());
+    const ImageView rows = settings.truncate_bottom ? TrimUniformBottomRows(*image, settings.filler_variability)
+                                                    : image->Rows(image->bounds().rows());
     YELM_TRY(Unmapped(WriteDumpBmpFile(BuildDumpFileName(settings, face, rows, counter).c_str(), rows)));
     page.store.SetIntAttribute(GetSideBag(face), kDumpedKey, 1);
     page.store.SetIntAttribute(GetImageBag(face), kDoneKey, 1);
@@ -101,7 +106,8 @@ bool GetYRMEnableFromAttributeStore(const AttributeStore& store) {
 }  // namespace
 
 Status YRM_ProcessProc(AttributeStore& store) {
-  return RunModule(store, {"CDumpImg.yrm", GetYRMEnableFromAttributeStore, WriteDumpImages, {}, /*opens_timing_log=*/true});
+  return RunModule(store,
+                   {"CDumpImg.yrm", GetYRMEnableFromAttributeStore, WriteDumpImages, {}, /*opens_timing_log=*/true});
 }
 
 }  // namespace yelm::CDumpImg

@@ -68,7 +68,8 @@ Status ProcessPage(const PageRequest& request) {
   AttributeStore store;
   store.set_hooks(request.hooks);
   YELM_TRY(Progress(request.hooks, 0, 0).CheckAbort());
-  YELM_ASSIGN(const ParsedOperations parsed, ParseOperationsString(store, request.operations, request.inputs, request.report));
+  YELM_ASSIGN(const ParsedOperations parsed,
+              ParseOperationsString(store, request.operations, request.inputs, request.report));
 
   const ChainMode mode{parsed.options.preview, parsed.options.duplex};
   Progress progress(request.hooks, 0, StepTotal(mode));
@@ -86,7 +87,8 @@ Status ProcessPage(const PageRequest& request) {
   YELM_TRY((report.format == kJsonFormat ? WriteJsonMetadata : WriteTextMetadata)(report, request.report));
 
   const Image* index = store.FindImageAttribute(store.image_bag(), kIndexImageKey);
-  if (index != nullptr && request.index_output != nullptr) *request.index_output = RenderClassMapImage(*index).Release();
+  if (index != nullptr && request.index_output != nullptr)
+    *request.index_output = RenderClassMapImage(*index).Release();
   return progress.Advance();
 }
 

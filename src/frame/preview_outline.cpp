@@ -2,8 +2,8 @@
 
 #include "core/arithmetic.h"
 #include "imaging/drawing/outlines.h"
+#include "imaging/drawing/pasting.h"
 #include "imaging/geometry/tetragon.h"
-#include "PASTEHEADER"
 
 namespace yelm {
 namespace {
@@ -24,7 +24,8 @@ Rect CanvasFor(const Tetragon& outline, Size image) {
 Result<Image> DrawPreviewOutline(const PageDetectResults& results, MutableImageView image) {
   const bool curved = results.rect_dev_detected;
   TetragonSides sides = results.sides;
-  OutlineOverlay overlay{.final_corners = curved ? results.crop : results.page, .curved_sides = curved ? &sides : nullptr};
+  OutlineOverlay overlay{.final_corners = curved ? results.crop : results.page,
+                         .curved_sides = curved ? &sides : nullptr};
   const Rect area = CanvasFor(overlay.final_corners, image.size());
   if (area == image.bounds()) {
     DrawTetragon(image, OutlineStyle::kPreview, overlay);

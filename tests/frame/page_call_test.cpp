@@ -51,13 +51,16 @@ TEST(PageCall, RefusesBadInputWithItsCode) {
       {"_LoadOperationsStringTokensFromFile_</missing.ini>", -1007},
       {"_LoadBackImage_</missing.png>", -8},
   };
-  for (const auto& [operations, status] : cases) EXPECT_EQ(test::ProcessPage(operations, SmallPage()).status, status) << operations;
+  for (const auto& [operations, status] : cases)
+    EXPECT_EQ(test::ProcessPage(operations, SmallPage()).status, status) << operations;
 
   EXPECT_EQ(test::ProcessPage("", {}).status, -2);
   EXPECT_EQ(test::ProcessPage("", Image({23, 99}, PixelFormat::kGray, {300, 300})).status, -4);
   EXPECT_EQ(test::ProcessPage("", SmallPage(), Image({61, 47}, PixelFormat::kGray, {200, 200})).status, -3);
   const Image page = SmallPage();
-  EXPECT_EQ(test::ProcessPage("", ImageView(const_cast<uint8_t**>(page.row_table()), {900, 47}, 64, page.format(), {})).status, -5);
+  EXPECT_EQ(test::ProcessPage("", ImageView(const_cast<uint8_t**>(page.row_table()), {900, 47}, 64, page.format(), {}))
+                .status,
+            -5);
 }
 
 struct Watcher {
@@ -76,8 +79,9 @@ struct Watcher {
       self.abort_flag = self.percentages.size() >= self.abort_after;
       return 0;
     };
-    return YELM_ProcessPageEx(operations.c_str(), report, sizeof report, &input, nullptr, nullptr, duplex ? &input : nullptr,
-                              nullptr, nullptr, watch, reinterpret_cast<intptr_t>(this), &abort_flag);
+    return YELM_ProcessPageEx(operations.c_str(), report, sizeof report, &input, nullptr, nullptr,
+                              duplex ? &input : nullptr, nullptr, nullptr, watch, reinterpret_cast<intptr_t>(this),
+                              &abort_flag);
   }
 };
 
@@ -99,7 +103,8 @@ int ProcessToFile(const std::string& operations, ImageView image, std::string& r
   test::InitLibrary();
   const ImageRecord input = AliasRecord(image);
   report.assign(4000, '\0');
-  return YELM_ProcessPage(operations.c_str(), report.data(), Count(report), &input, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+  return YELM_ProcessPage(operations.c_str(), report.data(), Count(report), &input, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, 0);
 }
 
 TEST(PageCall, SavesAndLoadsFilesWithLongPaths) {
@@ -109,7 +114,8 @@ TEST(PageCall, SavesAndLoadsFilesWithLongPaths) {
   const Image bitonal = SmallPage(PixelFormat::kBitonal);
   std::string report;
   ASSERT_EQ(ProcessToFile(kAsIs + "_SaveFrontImage_<" + folder + "/page.jpg>", bitonal, report), 0);
-  EXPECT_TRUE(test::SamePixels(test::ProcessPage(kAsIs + "_LoadFrontImage_<" + folder + "/page.jpg.tif>", {}).front, bitonal));
+  EXPECT_TRUE(
+      test::SamePixels(test::ProcessPage(kAsIs + "_LoadFrontImage_<" + folder + "/page.jpg.tif>", {}).front, bitonal));
 
   EXPECT_EQ(ProcessToFile(kAsIs + "_SaveFrontImage_<page.gif>", SmallPage(), report), -12);
   EXPECT_THAT(report, HasSubstr("unknown file format for front side processed image filename -> page.gif\n"));
@@ -125,9 +131,11 @@ TEST(PageCall, DumpsNumberedPairsOfItsInputs) {
   EXPECT_THAT(ListFolder(scratch.path().c_str(), ""),
               testing::ElementsAre(String(name) + "0a.bmp", String(name) + "0b.bmp", String(name) + "1a.bmp"));
 
-  for (const int page : {0, 1, 0}) test::ProcessPage(dump + Setting("CDumpImg.dumped_image_sequence", page), SmallPage());
+  for (const int page : {0, 1, 0})
+    test::ProcessPage(dump + Setting("CDumpImg.dumped_image_sequence", page), SmallPage());
   const Vector<String> batches = ListFolder(scratch.path().c_str(), "ScannerNameNum_%n_5-x_gr_300_mc");
-  EXPECT_THAT(batches, testing::ElementsAre(HasSubstr(".000.00000a"), HasSubstr(".000.00001a"), HasSubstr(".001.00000a")));
+  EXPECT_THAT(batches,
+              testing::ElementsAre(HasSubstr(".000.00000a"), HasSubstr(".000.00001a"), HasSubstr(".001.00000a")));
 }
 
 TEST(PageCall, IgnoresTheHostsDecimalComma) {
@@ -157,7 +165,8 @@ TEST(Lifecycle, VersionAndTimers) {
     YELM_StopTimer(timer);
     YELM_PrintTimer(timer, (scratch / "log").c_str());
   }
-  EXPECT_THAT(test::ReadFile(scratch / "log"), testing::MatchesRegex("    #    3: Number:     1 [^\n]*ms\n #   99: Number:[^\n]*\n"));
+  EXPECT_THAT(test::ReadFile(scratch / "log"),
+              testing::MatchesRegex("    #    3: Number:     1 [^\n]*ms\n #   99: Number:[^\n]*\n"));
 }
 
 }  // namespace

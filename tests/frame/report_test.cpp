@@ -27,8 +27,13 @@ Report FullReport(std::string_view format) {
                   .blank = true,
                   .orientation_turns = 3,
                   .barcodes = {{.text = "\"q\"\n", .corners = box}, {.text = String("\0\xFF", 2), .external = true}},
-                  .text_lines = {{.Label = kAwkward, .Corners = box, .Type = TextLineType::kHandPrint, .FieldTemplate = kAwkward,
-                                  .NetworkIndex = 6, .Text = kAwkward, .Words = {{box, 0, 9}, {box, 10, 500}}}},
+                  .text_lines = {{.Label = kAwkward,
+                                  .Corners = box,
+                                  .Type = TextLineType::kHandPrint,
+                                  .FieldTemplate = kAwkward,
+                                  .NetworkIndex = 6,
+                                  .Text = kAwkward,
+                                  .Words = {{box, 0, 9}, {box, 10, 500}}}},
                   .graphic_lines = {{{{NAN, 1}}, 2}},
                   .graphic_lines_enabled = true,
                   .timing = "one\ntwo\n"};
@@ -106,8 +111,8 @@ TEST(TextLineJoin, KeepsTheBestReadingOfEachField) {
   const auto line = [](const char* label, const String& text, double score) {
     return TextLineRecord{.Label = label, .Text = text, .CharScores = Vector<double>(text.size(), score)};
   };
-  Vector<TextLineRecord> lines{line("DATE::1", "", 0), line("DATE_OF_BIRTH::1", "born", 0.9), line("DATE::2", "good", 0.5),
-                               line("DATE", "plain", 1), line("DATE::3", "tie", 0.5)};
+  Vector<TextLineRecord> lines{line("DATE::1", "", 0), line("DATE_OF_BIRTH::1", "born", 0.9),
+                               line("DATE::2", "good", 0.5), line("DATE", "plain", 1), line("DATE::3", "tie", 0.5)};
   JoinTextLinesByLabelPrefix(lines);
   std::string kept;
   for (const TextLineRecord& joined : lines) kept += joined.Label + "=" + joined.Text + " ";
@@ -117,7 +122,8 @@ TEST(TextLineJoin, KeepsTheBestReadingOfEachField) {
 TEST(BarcodeNames, NumbersAndNamesMapBothWays) {
   for (int index = 0; index < kBarcodeTypeCount; ++index) {
     const auto type = static_cast<BarcodeTypeIndex>(index);
-    EXPECT_EQ(TypeIndexFromSymbologyNumber(SymbologyNumberFromName(SymbologyName(SymbologyNumberFromTypeIndex(type)))), type);
+    EXPECT_EQ(TypeIndexFromSymbologyNumber(SymbologyNumberFromName(SymbologyName(SymbologyNumberFromTypeIndex(type)))),
+              type);
   }
 }
 

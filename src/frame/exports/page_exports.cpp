@@ -21,16 +21,16 @@ int YELM_CALL YELM_ProcessPageEx(const char* operations, char* report, int repor
   });
 }
 
-int YELM_CALL YELM_ProcessPage(const char* operations, char* report, int report_capacity, const ImageRecord* front_input,
-                               ImageRecord* front_output, ImageRecord* index_output, const ImageRecord* back_input,
-                               ImageRecord* back_output, ImageRecord* unused, ProgressCallback progress,
-                               intptr_t progress_data) {
+int YELM_CALL YELM_ProcessPage(const char* operations, char* report, int report_capacity,
+                               const ImageRecord* front_input, ImageRecord* front_output, ImageRecord* index_output,
+                               const ImageRecord* back_input, ImageRecord* back_output, ImageRecord* unused,
+                               ProgressCallback progress, intptr_t progress_data) {
   return YELM_ProcessPageEx(operations, report, report_capacity, front_input, front_output, index_output, back_input,
                             back_output, unused, progress, progress_data, nullptr);
 }
 
-int YELM_CALL YELM_ConvertImageStreamToCompressedPdfStream(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                           int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                           int32_t, int32_t, int32_t) {
+int YELM_CALL YELM_ConvertImageStreamToCompressedPdfStream(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                           int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                           int32_t, int32_t, int32_t, int32_t, int32_t) {
   return Exported([] { return kUnsupported; });
 }

@@ -33,7 +33,8 @@ int YELM_CALL YELM_CopyFoundCornersDataEx(const char* format, const char* report
   return CopyOutline(OutlinePart::kCornerList, format, report, section_key, prefix, output);
 }
 
-int YELM_CALL YELM_CopyFoundTetragonSidesData(const char* report, const char* section_key, const char* prefix, char* output) {
+int YELM_CALL YELM_CopyFoundTetragonSidesData(const char* report, const char* section_key, const char* prefix,
+                                              char* output) {
   return CopyOutline(OutlinePart::kSideList, "", report, section_key, prefix, output);
 }
 

@@ -49,7 +49,8 @@ Result<BarcodeRecord> ParseExternalBarcode(std::string_view& value) {
                         .orientation = ConvertOrientationCodeToFlag(direction),
                         .valid = true,
                         .external = true};
-  for (size_t i = 0; i < kCorners.size(); ++i) barcode.corners.*kCorners[i] = {coordinates[2 * i], coordinates[2 * i + 1]};
+  for (size_t i = 0; i < kCorners.size(); ++i)
+    barcode.corners.*kCorners[i] = {coordinates[2 * i], coordinates[2 * i + 1]};
   SetBarcodeReadingLine(barcode);
   value.remove_prefix(length);
   return barcode;
@@ -66,10 +67,14 @@ struct GeometryList {
 constexpr const char* kCoordinates[] = {"x.double", "y.double"};
 constexpr const char* kCoefficients[] = {"a.Double", "b.Double", "c.Double", "c_crop.Double"};
 
-constexpr GeometryList kGeometryLists[] = {
-    {kExternalCornersTokens, "CSkewDetect.use_external_page_corners.Bool",
-     {"page_corner_tl", "page_corner_tr", "page_corner_bl", "page_corner_br"}, kCoordinates},
-    {kExternalSidesTokens, "CSkewDetect.use_external_tetragon_sides.Bool", {"left", "right", "top", "bottom"}, kCoefficients}};
+constexpr GeometryList kGeometryLists[] = {{kExternalCornersTokens,
+                                            "CSkewDetect.use_external_page_corners.Bool",
+                                            {"page_corner_tl", "page_corner_tr", "page_corner_bl", "page_corner_br"},
+                                            kCoordinates},
+                                           {kExternalSidesTokens,
+                                            "CSkewDetect.use_external_tetragon_sides.Bool",
+                                            {"left", "right", "top", "bottom"},
+                                            kCoefficients}};
 
 }  // namespace
 
@@ -127,7 +132,8 @@ Status StoreExtractedFields(AttributeStore& store, std::string_view list) {
     int edges[4];
     if (!SkipPastComma(list) || !ScanNumberList(list, edges)) return kBadOperation;
     write(Format("CZoneExtract.Field.Label.%02d.String", field), label.substr(0, kMaxFieldLabelLength));
-    for (int i = 0; i < Count(edges); ++i) write(Format("CZoneExtract.Field.%s.%02d.Int", kEdgeNames[i], field), edges[i]);
+    for (int i = 0; i < Count(edges); ++i)
+      write(Format("CZoneExtract.Field.%s.%02d.Int", kEdgeNames[i], field), edges[i]);
   }
   return kOk;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/settings_reader.h"
+#include "core/arithmetic.h"
 #include "frame/operations/external_inputs.h"
 #include "frame/operations/settings_files.h"
 #include "frame/operations/token_scanners.h"
@@ -15,8 +15,10 @@ namespace {
 constexpr int kMetadataCapacity = 2000;
 constexpr int kMessageCapacity = 2000;
 constexpr double kCentimetresPerInch = 2.54;
-constexpr YelmResolutionLimits kScannerLimits{.lowest_dpi = 25, .highest_dpi = INT32_MAX, .default_dpi = 200, .enforce = 1};
-constexpr YelmResolutionLimits kCameraLimits{.lowest_dpi = 50, .highest_dpi = INT32_MAX, .default_dpi = 200, .enforce = 0};
+constexpr YelmResolutionLimits kScannerLimits{
+    .lowest_dpi = 25, .highest_dpi = INT32_MAX, .default_dpi = 200, .enforce = 1};
+constexpr YelmResolutionLimits kCameraLimits{
+    .lowest_dpi = 50, .highest_dpi = INT32_MAX, .default_dpi = 200, .enforce = 0};
 // In tenths of an inch: a photo is taken to show a letter page.
 constexpr int kLetterLength = 110;
 constexpr int kLetterWidth = 85;
@@ -30,7 +32,8 @@ Result<Image> TakeImage(const ImageRecord* record, std::optional<std::string_vie
   }
   if (!path) return Image();
   char complaints[kMessageCapacity] = "";
-  Result<LoadedImage> loaded = ReadImageFile(String(*path).c_str(), {.metadata_capacity = kMetadataCapacity, .messages = MessageBuffer(complaints)});
+  Result<LoadedImage> loaded = ReadImageFile(
+      String(*path).c_str(), {.metadata_capacity = kMetadataCapacity, .messages = MessageBuffer(complaints)});
   if (!loaded.ok()) {
     MessageBuffer(messages).AppendIfFits(complaints);
     return loaded.status();
@@ -129,7 +132,8 @@ void DeriveScalingResolutions(AttributeStore& store) {
   constexpr std::string_view kContinuousToneKey = "CSkewDetect.scaled_cg_image_dpi.Int";
   constexpr std::string_view kBitonalKey = "CSkewDetect.scaled_bw_image_dpi.Int";
   const auto is_given = [&](std::string_view key) { return store.GetIntAttribute(Bag::kCommon, key) > 0; };
-  if (!store.IsOn(Bag::kCommon, "CSkewDetect.do_scale_to_dpi.Bool") || is_given(kContinuousToneKey) || is_given(kBitonalKey)) {
+  if (!store.IsOn(Bag::kCommon, "CSkewDetect.do_scale_to_dpi.Bool") || is_given(kContinuousToneKey) ||
+      is_given(kBitonalKey)) {
     return;
   }
   const int dpi = store.GetIntAttribute(Bag::kCommon, "CSkewDetect.scaled_image_dpi.Int").value_or(300);
@@ -170,7 +174,8 @@ Status StoreImages(AttributeStore& store, PerFace<Image> images, ParsedOperation
   for (const Face face : FacesOf(options.duplex)) {
     Image& image = images[face];
     if (options.camera) {
-      const int dpi = std::max(EstimateResolutionFromSize(image.size(), kLetterLength, kLetterWidth), limits.lowest_dpi);
+      const int dpi =
+          std::max(EstimateResolutionFromSize(image.size(), kLetterLength, kLetterWidth), limits.lowest_dpi);
       image.set_resolution({dpi, dpi});
     }
     YELM_TRY(CheckImageBuffer(limits, AliasRecord(image)));

@@ -122,6 +122,8 @@ String RemoveAllWhitespace(std::string_view text) {
   return kept;
 }
 
-std::string_view CutAtMarker(std::string_view text, std::string_view marker) { return text.substr(0, text.find(marker)); }
+std::string_view CutAtMarker(std::string_view text, std::string_view marker) {
+  return text.substr(0, text.find(marker));
+}
 
 }  // namespace yelm

@@ -48,7 +48,8 @@ bool EndsTokenSection(SettingsSyntax syntax, std::string_view line) {
 Status AppendTokens(SettingsSyntax syntax, std::string_view line, String& tokens) {
   if (syntax == SettingsSyntax::kJson && (Contains(line, '{') || Contains(line, '}'))) return kOk;
   YELM_ASSIGN(const Setting setting, ParseSettingLine(syntax, line));
-  if (syntax == SettingsSyntax::kXml && (setting.key.empty() || CompareTextNoCaseN(setting.key, "Comment", 7))) return kOk;
+  if (syntax == SettingsSyntax::kXml && (setting.key.empty() || CompareTextNoCaseN(setting.key, "Comment", 7)))
+    return kOk;
   if (setting.key != kTokenSection || !setting.value.starts_with('_')) return kBadOperation;
   tokens += setting.value;
   return tokens.size() <= kMaxTokenTextLength ? kOk : kBadOperation;

@@ -18,9 +18,13 @@ struct Preset {
   int value;
 };
 
-constexpr Preset kDefaults[] = {{"CSkewDetect.Device_Type.Int", 0}, {"CSkwDet.PageDetection.Bool", 1},
-                                {"CSkewDetect.do_preview.Bool", 0}, {"auto_crop", 0}, {"auto_deskew", 0},
-                                {"auto_deskew_edges", 0}, {"auto_deskew_content", 0}};
+constexpr Preset kDefaults[] = {{"CSkewDetect.Device_Type.Int", 0},
+                                {"CSkwDet.PageDetection.Bool", 1},
+                                {"CSkewDetect.do_preview.Bool", 0},
+                                {"auto_crop", 0},
+                                {"auto_deskew", 0},
+                                {"auto_deskew_edges", 0},
+                                {"auto_deskew_content", 0}};
 
 constexpr Preset kCameraPreset[] = {
     {"CHealth.Enable", 0},
@@ -148,7 +152,8 @@ Status TakeDeviceType(const Parse& parse, std::string_view value, const Keys& ke
 }
 
 Status TakeReportFormat(const Parse& parse, std::string_view value, const Keys& keys) {
-  const auto* format = std::ranges::find_if(kReportFormats, [&](std::string_view name) { return Contains(value, name); });
+  const auto* format =
+      std::ranges::find_if(kReportFormats, [&](std::string_view name) { return Contains(value, name); });
   parse.store.SetStringAttribute(Bag::kCommon, keys[0], format != std::end(kReportFormats) ? *format : "");
   return kOk;
 }

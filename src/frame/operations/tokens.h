@@ -11,9 +11,11 @@ namespace yelm {
 inline constexpr PerFace<std::string_view> kLoadImageTokens{"_LoadFrontImage_", "_LoadBackImage_"};
 inline constexpr PerFace<std::string_view> kSaveImageTokens{"_SaveFrontImage_", "_SaveBackImage_"};
 inline constexpr PerFace<std::string_view> kExternalBarcodeTokens{"_ExternalBarcodeFront_", "_ExternalBarcodeBack_"};
-inline constexpr PerFace<std::string_view> kExternalTextLinesTokens{"_ExternalTextLinesFront_", "_ExternalTextLinesBack_"};
+inline constexpr PerFace<std::string_view> kExternalTextLinesTokens{"_ExternalTextLinesFront_",
+                                                                    "_ExternalTextLinesBack_"};
 inline constexpr PerFace<std::string_view> kExternalCornersTokens{"_ExternalCornersFront_", "_ExternalCornersBack_"};
-inline constexpr PerFace<std::string_view> kExternalSidesTokens{"_ExternalTetragonSidesFront_", "_ExternalTetragonSidesBack_"};
+inline constexpr PerFace<std::string_view> kExternalSidesTokens{"_ExternalTetragonSidesFront_",
+                                                                "_ExternalTetragonSidesBack_"};
 inline constexpr std::string_view kTokenFileToken = "_LoadOperationsStringTokensFromFile_";
 inline constexpr std::string_view kSettingsFileToken = "_LoadSettingsFromFile_";
 inline constexpr std::string_view kInlineSettingToken = "_LoadInlineSetting_";

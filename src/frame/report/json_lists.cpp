@@ -62,7 +62,8 @@ void WriteTextLine(ReportText& out, const TextLineRecord& line) {
   const String network(is_named ? NetworkNameTable[line.NetworkIndex] : "");
   out << Format(R"("Type": "%s", "Inverted": %d, )", String(TextLineTypeName(line.Type)).c_str(), line.Inverted ? 1 : 0)
       << JsonCorners(line.Corners) << Format(R"("Label": "%s", )", EscapeJsonText(line.Label).c_str())
-      << Format(R"("OCR_System": "%s", "OCR_Template": "%s", )", network.c_str(), EscapeJsonText(line.FieldTemplate).c_str())
+      << Format(R"("OCR_System": "%s", "OCR_Template": "%s", )", network.c_str(),
+                EscapeJsonText(line.FieldTemplate).c_str())
       << Format(R"("OCR Length": %4d, "OCR Data": "%s",)", Count(line.Text), EscapeJsonText(line.Text).c_str());
   WriteWords(out, line);
 }

@@ -46,8 +46,8 @@ void WriteTetragon(ReportText& out, const Report& report, const FaceReport& face
       << "\t\t\t\"Corners\":\n\t\t\t\t{\n"
       << "\t\t\t\t" << ListCorners(page.crop, ", ", describe) << "\n\t\t\t\t}";
   if (report.blur_checked) {
-    out << Format(",\n\t\t\t\"Blur score\": %3d,\n\t\t\t\"Blur spread\": %3d,\n\t\t\t\"Blurry\": %s", page.image_blur_score,
-                  page.image_blur_spread, JsonBool(page.image_blurry));
+    out << Format(",\n\t\t\t\"Blur score\": %3d,\n\t\t\t\"Blur spread\": %3d,\n\t\t\t\"Blurry\": %s",
+                  page.image_blur_score, page.image_blur_spread, JsonBool(page.image_blurry));
   }
   if (report.illumination_checked) {
     out << Format(",\n\t\t\t\"Oversaturated\": %s,\n\t\t\t\"Undersaturated\": %s", JsonBool(page.image_oversaturated),
@@ -66,8 +66,8 @@ void WritePreview(ReportText& out, const FaceReport& face) {
   out << "\t\t\t\"Tetragon Sides\":\n\t\t\t\t{\n";
   for (const Side side : kSides) {
     const SideEquation& curve = face.detection.sides[side];
-    out << Format("\t\t\t\t%s { \"a\": %16.8f, \"b\": %16.8f, \"c\": %16.8f, \"d\": %16.8f }%s\n", kHeads[side], curve.a,
-                  curve.b, curve.c, curve.c_crop, side != Side::kBottom ? "," : "");
+    out << Format("\t\t\t\t%s { \"a\": %16.8f, \"b\": %16.8f, \"c\": %16.8f, \"d\": %16.8f }%s\n", kHeads[side],
+                  curve.a, curve.b, curve.c, curve.c_crop, side != Side::kBottom ? "," : "");
   }
   out << "\t\t\t\t}\n\t\t\t}";
 }
@@ -75,8 +75,10 @@ void WritePreview(ReportText& out, const FaceReport& face) {
 void WriteConfidence(ReportText& out, const RotatedRect& deskew) {
   const PerSide<int>& crop = deskew.side_crop_confidence;
   out << ",\n\t\t\"Confidence\":\n\t\t\t{\n"
-      << Format("\t\t\t\"Overall\": %4d, \"Crop_Conf\": { \"Left\": %4d, \"Right\": %4d, \"Top\": %4d, \"Bottom\": %4d }\n",
-                deskew.Confidence, crop.left, crop.right, crop.top, crop.bottom)
+      << Format(
+             "\t\t\t\"Overall\": %4d, \"Crop_Conf\": { \"Left\": %4d, \"Right\": %4d, \"Top\": %4d, \"Bottom\": %4d "
+             "}\n",
+             deskew.Confidence, crop.left, crop.right, crop.top, crop.bottom)
       << "\t\t\t}";
 }
 

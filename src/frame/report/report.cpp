@@ -5,7 +5,8 @@
 
 #include "core/module.h"
 #include "frame/report/report_formats.h"
-#include "pagegeom/input_coordinate_map.h"
+#include "pagegeom/maps/input_coordinate_map.h"
+#include "pagegeom/maps/move_points.h"
 #include "records/page_detect_keys.h"
 #include "records/page_detect_settings.h"
 
@@ -15,7 +16,9 @@ namespace {
 constexpr double kUnknownDeviation = -999999;
 constexpr std::string_view kAlternativeMark = "::";
 
-Point PageExtent(const Tetragon& page) { return {page.top_right.x - page.top_left.x, page.bottom_left.y - page.top_left.y}; }
+Point PageExtent(const Tetragon& page) {
+  return {page.top_right.x - page.top_left.x, page.bottom_left.y - page.top_left.y};
+}
 
 // Any reading is better than none.
 double MeanScore(const TextLineRecord& line) {
@@ -45,6 +48,7 @@ FaceReport CollectFace(const AttributeStore& store, Face face, const FaceImages&
                     .graphic_lines = CFindLines::YRM_LoadResults(store, bag).lines,
                     .graphic_lines_enabled = store.IsOn(bag, "CFindLines.Enable"),
                     .timing = TimingLog(store, bag)};
+  ShiftOutlineToInputImage(report.detection);
   report.rectification_threshold = KeyCascade{store, Bag::kCommon, Face::kFront, images.input.bits}
                                        .GetSkewDetectDoubleSetting("CSkewDetect.rectangularization_angle_thr.double")
                                        .value_or(RectificationSettings().rectangularization_angle_thr);
@@ -59,7 +63,23 @@ FaceReport CollectFace(const AttributeStore& store, Face face, const FaceImages&
 }
 
 Status MapToInputImage(const AttributeStore& store, FaceReport& report) {
-  MAPBODY
+  PageHistory history{report.images.input.size, report.images.processed, TurnOf(OrientationTurns(store, report.face))};
+  SettingsReader(store, Bag::kCommon)("CSkewDetect.rectangularize_curvature.Bool", history.rectangularize_curvature);
+  YELM_ASSIGN(const InputCoordinateMap map, BuildInputCoordinateMap(report.detection, history));
+  const auto move_back = [&](Tetragon& corners) {
+    return TryMovePoints(corners, [&](Point point) { return MapPointToInputImage(map, point); });
+  };
+  for (BarcodeRecord& barcode : report.barcodes) {
+    YELM_TRY(move_back(barcode.corners));
+    const int direction = AddQuarterTurnsToOrientation(map, ConvertFlagToOrientationCode(barcode.orientation));
+    barcode.orientation = ConvertOrientationCodeToFlag(direction);
+  }
+  for (TextLineRecord& line : report.text_lines) {
+    YELM_TRY(move_back(line.Corners));
+    for (TextWord& word : line.Words) YELM_TRY(move_back(word.Box));
+  }
+  for (GraphicLine& line : report.graphic_lines) YELM_TRY(move_back(line.corners));
+  return kOk;
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ using Layout = std::array<Labels, 4>;
 
 constexpr Layout kTextCorners = {{{"TL: x, y"}, {"TR: x, y"}, {"BL: x, y"}, {"BR: x, y"}}};
 constexpr Layout kTextSides = {{{"Left:"}, {"Right:"}, {"Top:"}, {"Bottom:"}}};
-constexpr Layout kJsonCorners = {{{"\"TLx\": ", "\"TLy\": "}, {"\"TRx\": ", "\"TRy\": "}, {"\"BLx\": ", "\"BLy\": "}, {"\"BRx\": ", "\"BRy\": "}}};
+constexpr Layout kJsonCorners = {
+    {{"\"TLx\": ", "\"TLy\": "}, {"\"TRx\": ", "\"TRy\": "}, {"\"BLx\": ", "\"BLy\": "}, {"\"BRx\": ", "\"BRy\": "}}};
 constexpr Layout kJsonSides = {{{"\"Left\":   { \"a\":", "\"b\":", "\"c\":", "\"d\":"},
                                 {"\"Right\":  { \"a\":", "\"b\":", "\"c\":", "\"d\":"},
                                 {"\"Top\":    { \"a\":", "\"b\":", "\"c\":", "\"d\":"},

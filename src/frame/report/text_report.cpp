@@ -16,7 +16,8 @@ const char* SideName(const FaceReport& face) { return face.face == Face::kFront 
 String Apart(String field) { return field.starts_with(' ') ? field : ' ' + field; }
 
 String TextCorners(const Tetragon& corners) {
-  return ListCorners(corners, "  ", [](const char* name, double x, double y) { return Format("%s: %4.0f %4.0f", name, x, y); });
+  return ListCorners(corners, "  ",
+                     [](const char* name, double x, double y) { return Format("%s: %4.0f %4.0f", name, x, y); });
 }
 
 void WriteCorners(ReportText& out, const FaceReport& face) {
@@ -32,7 +33,8 @@ void WriteImageChecks(ReportText& out, const Report& report, const FaceReport& f
   const PageDetectResults& page = face.detection;
   const String head = Format("\nSide %d: ", SideNumber(face));
   if (report.blur_checked) {
-    out << head + Format("Blur score = %3d", page.image_blur_score) << head + Format("Blur spread = %3d", page.image_blur_spread);
+    out << head + Format("Blur score = %3d", page.image_blur_score)
+        << head + Format("Blur spread = %3d", page.image_blur_spread);
     if (page.image_blurry) out << head + "BLURRY";
   }
   if (report.illumination_checked && page.image_oversaturated) out << head + "OVERSATURATED";
@@ -73,16 +75,18 @@ void WriteTextPageDetection(ReportText& out, const Report& report, const FaceRep
   if (!report.verbose) return;
   const RotatedRect& deskew = face.detection.deskew;
   const PerSide<int>& crop = deskew.side_crop_confidence;
-  out << Format("Side %d Conf: %4d  Crop_Conf: L =%4d,  R =%4d,  T =%4d,  B =%4d\n", SideNumber(face), deskew.Confidence,
-                crop.left, crop.right, crop.top, crop.bottom);
+  out << Format("Side %d Conf: %4d  Crop_Conf: L =%4d,  R =%4d,  T =%4d,  B =%4d\n", SideNumber(face),
+                deskew.Confidence, crop.left, crop.right, crop.top, crop.bottom);
 }
 
 void WriteHealthVerdict(ReportText& out, const HealthResults& health, int dpi) {
   if (health.AnalysisStatus == 0 && health.DataValidStatus == 0) {
     out << Format(
-        "SCORES:  Rollers %3d ( Angle %6.2f, Dist %6.2f, Spread %6.2f, Vert Stretch %6.2f )  Uniformity %3d  Clarity %3d",
+        "SCORES:  Rollers %3d ( Angle %6.2f, Dist %6.2f, Spread %6.2f, Vert Stretch %6.2f )  Uniformity %3d  Clarity "
+        "%3d",
         health.Rollers, Printable(health.RollersAngleSpread), Printable(health.RollersMaxLineDist),
-        Printable(health.RollersStretchSpread), Printable(health.RollersVertStretch), health.Uniformity, health.Clarity);
+        Printable(health.RollersStretchSpread), Printable(health.RollersVertStretch), health.Uniformity,
+        health.Clarity);
     return;
   }
   const bool continues_sentence = health.AnalysisStatus != 0;
@@ -106,7 +110,9 @@ void WriteTextBarcodes(ReportText& out, const BarcodeResults& barcodes) {
   out << "Barcodes Begin (Format 1)\n"
       << Format("BarCodesFound,%d\n", Count(barcodes))
       << "BarCode,n,TopLeftX,Y,TopRightX,Y,BottomLeftX,Y,BottomRightX,Y\n";
-  const auto describe = [](const char* /*name*/, double x, double y) { return Format("%d,%d", RoundToInt(x), RoundToInt(y)); };
+  const auto describe = [](const char* /*name*/, double x, double y) {
+    return Format("%d,%d", RoundToInt(x), RoundToInt(y));
+  };
   for (int i = 0; i < Count(barcodes); ++i) {
     out << Format("BarCode,%d,%s\n", i, ListCorners(barcodes[i].corners, ",", describe).c_str());
   }
@@ -125,7 +131,8 @@ void WriteLabelledRows(ReportText& out, const Vector<TextLineRecord>& lines) {
   for (const TextLineRecord& line : lines) longest = std::max(longest, line.Label.size());
   for (int i = 0; i < Count(lines); ++i) {
     const TextLineRecord& line = lines[i];
-    out << Format("Text Line: %4d - Label: <%s> ", i, line.Label.c_str()) << String(longest - line.Label.size() + 1, ' ')
+    out << Format("Text Line: %4d - Label: <%s> ", i, line.Label.c_str())
+        << String(longest - line.Label.size() + 1, ' ')
         << " Type: " + String(TextLineTypeName(line.Type)) + "  " + TextCorners(line.Corners) + " "
         << (line.Text.empty() ? "\n" : Format(" <OCR>%s</OCR>\n", line.Text.c_str()));
   }
@@ -134,12 +141,14 @@ void WriteLabelledRows(ReportText& out, const Vector<TextLineRecord>& lines) {
 void WriteTextTextLines(ReportText& out, const Vector<TextLineRecord>& lines, std::string_view format) {
   if (format == kLabelledFormat) WriteLabelledRows(out, lines);
   if (std::ranges::count(kCornerRowFormats, format) == 0) return;
-  for (int i = 0; i < Count(lines); ++i) out << Format("Text Line: %4d - %s\n", i, TextCorners(lines[i].Corners).c_str());
+  for (int i = 0; i < Count(lines); ++i)
+    out << Format("Text Line: %4d - %s\n", i, TextCorners(lines[i].Corners).c_str());
 }
 
 void WriteTextGraphicLines(ReportText& out, const Vector<GraphicLine>& lines) {
   for (int i = 0; i < Count(lines); ++i) {
-    out << Format("Graphic Line: %4d - %s  Thickness: %3d\n", i, TextCorners(lines[i].corners).c_str(), lines[i].thickness);
+    out << Format("Graphic Line: %4d - %s  Thickness: %3d\n", i, TextCorners(lines[i].corners).c_str(),
+                  lines[i].thickness);
   }
 }
 

@@ -99,11 +99,13 @@ class JsonCursor {
     const char first = TakeByte();
     if (first != '\\' || rest_.empty()) return first;
     const char escape = TakeByte();
-    if (const size_t control = std::string_view("btnfr").find(escape); control != rest_.npos) return "\b\t\n\f\r"[control];
+    if (const size_t control = std::string_view("btnfr").find(escape); control != rest_.npos)
+      return "\b\t\n\f\r"[control];
     constexpr size_t kHexDigits = 4;
     if (escape != 'u' || rest_.size() < kHexDigits) return escape;
     uint16_t code = 0;
-    if (std::from_chars(rest_.data(), rest_.data() + kHexDigits, code, 16).ptr != rest_.data() + kHexDigits) return escape;
+    if (std::from_chars(rest_.data(), rest_.data() + kHexDigits, code, 16).ptr != rest_.data() + kHexDigits)
+      return escape;
     rest_.remove_prefix(kHexDigits);
     return code >= 1 && code <= UINT8_MAX ? static_cast<char>(code) : '?';
   }
