@@ -47,7 +47,7 @@ Report FullReport(std::string_view format) {
 
 std::string Written(const Report& report) {
   char buffer[20000] = "";
-  EXPECT_EQ((report.format == kJsonFormat ? WriteJsonMetadata : WriteTextMetadata)(report, buffer), kOk);
+  EXPECT_EQ((report.format == kJsonFormat ? WriteJsonMetadata : WriteTextMetadata)(report, std::span(buffer)), kOk);
   return buffer;
 }
 
