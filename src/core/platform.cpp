@@ -80,7 +80,8 @@ Vector<String> ListFolder(const char* folder, std::string_view prefix) {
   const std::unique_ptr<DIR, FolderCloser> entries(opendir(*folder == '\0' ? "." : folder));
   if (!entries) return names;
   while (const dirent* entry = readdir(entries.get())) {
-    if (std::string_view(entry->d_name).starts_with(prefix)) names.emplace_back(entry->d_name);
+    const std::string_view name = entry->d_name;
+    if (name.starts_with(prefix) && name != "." && name != "..") names.emplace_back(name);
   }
   std::ranges::sort(names);
   return names;
