@@ -21,7 +21,17 @@ void CopyIntoOneByte(const uint8_t* source_row, int source_x, uint8_t* target_ro
 }  // namespace
 
 void PackWhiteFlags(const uint8_t* __restrict flags, int width, uint8_t* __restrict bitonal_row) {
-  for (ptrdiff_t byte = 0; byte < (width + 7) / 8; ++byte) bitonal_row[byte] = PackEightFlags(flags + 8 * byte);
+  // Multiplying by this gathers the lowest bits of a word's bytes in its highest byte, first byte first.
+  constexpr uint64_t kGatherBits = 0x8040201008040201;
+  for (ptrdiff_t byte = 0; byte < (width + 7) / 8; ++byte) {
+    uint64_t eight;
+    std::memcpy(&eight, flags + 8 * byte, sizeof eight);
+    bitonal_row[byte] = static_cast<uint8_t>(eight * kGatherBits >> 56);
+  }
+}
+
+void ExpandBitsToMaskBytes(const uint8_t* bitonal_row, int width, uint8_t* mask) {
+  for (int x = 0; x < width; ++x) mask[x] = IsBlack(bitonal_row, x) ? 255 : 0;
 }
 
 void CopyBits(const uint8_t* source_row, int source_x, uint8_t* target_row, int target_x, int count) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "core/image.h"
 
@@ -22,13 +21,8 @@ constexpr uint8_t SpareBits(int width) { return static_cast<uint8_t>(~BitsUpTo(w
 // Makes a bitonal row of flags that are 1 for white and 0 for black. There are eight flags for each byte of the row.
 void PackWhiteFlags(const uint8_t* flags, int width, uint8_t* bitonal_row);
 
-// Eight bytes of 0 or 1 as the bits of one, the first in the highest.
-inline uint8_t PackEightFlags(const uint8_t* flags) {
-  constexpr uint64_t kGatherInHighestByte = 0x8040201008040201;
-  uint64_t word;
-  std::memcpy(&word, flags, sizeof word);
-  return static_cast<uint8_t>(word * kGatherInHighestByte >> 56);
-}
+// 255 for a black pixel and 0 for a white one.
+void ExpandBitsToMaskBytes(const uint8_t* bitonal_row, int width, uint8_t* mask);
 
 // Copies `count` pixels between any two columns of different rows. Bytes without one of those pixels are not touched.
 void CopyBits(const uint8_t* source_row, int source_x, uint8_t* target_row, int target_x, int count);

@@ -1,5 +1,6 @@
 #include "imaging/color/level_counts.h"
 
+#include <cstdlib>
 #include <numeric>
 
 #include "imaging/channel_dispatch.h"
@@ -46,6 +47,15 @@ void CountChannelLevels(ImageView image, const Rect& box, ChannelCounts& counts,
       }
     }
   });
+}
+
+RowHistograms BuildRowHistograms(ByteSpan row) {
+  RowHistograms histograms;
+  for (size_t x = 0; x < row.size(); ++x) {
+    ++histograms.levels[row[x] / 2];
+    if (x >= 2) ++histograms.differences[std::abs(row[x] - row[x - 2]) / 2];
+  }
+  return histograms;
 }
 
 void MapLevels(MutableImageView image, Rect box, const LevelTable& table) {

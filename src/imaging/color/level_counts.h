@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "core/containers.h"
 #include "core/image.h"
 
 namespace yelm {
@@ -23,6 +24,13 @@ uint8_t MedianLevel(const LevelCounts& counts, Span window = {0, 255});
 
 // Adds `weight` for each pixel of a box inside a grey or colour image.
 void CountChannelLevels(ImageView image, const Rect& box, ChannelCounts& counts, int weight = 1);
+
+// Of halved values: a row's levels, and the differences between levels two places apart.
+struct RowHistograms {
+  std::array<uint16_t, 128> levels{};
+  std::array<uint16_t, 128> differences{};
+};
+RowHistograms BuildRowHistograms(ByteSpan row);
 
 using LevelTable = std::array<uint8_t, 256>;
 // Maps the grey or colour samples in the part of the box that is inside the image. A bitonal image stays as it is.
