@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/containers.h"
+#include "core/platform.h"
 
 namespace yelm {
 namespace {
@@ -27,7 +28,9 @@ Result<PixelFormat> FormatOf(int bits, int channels) {
 }
 
 uint8_t* AllocatePixels(size_t bytes, bool zeroed) {
-  return static_cast<uint8_t*>(zeroed ? AllocateZeroedMemory(1, bytes) : AllocateMemory(bytes));
+  void* pixels = zeroed ? AllocateZeroedMemory(1, bytes) : AllocateMemory(bytes);
+  if (InstalledMemoryPool() == nullptr) PreferLargePages(pixels, bytes);  // how a pool is paged is its owner's choice
+  return static_cast<uint8_t*>(pixels);
 }
 
 // A fragmented pool may still have room for the rows one by one.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fnmatch.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,14 @@ int64_t NowInNanoseconds() {
 }
 
 int ProcessIdentifier() { return getpid(); }
+
+void PreferLargePages([[maybe_unused]] void* block, [[maybe_unused]] size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr size_t kLargePageBytes = size_t{2} << 20;
+  if (block == nullptr || std::align(kLargePageBytes, kLargePageBytes, block, bytes) == nullptr) return;
+  madvise(block, bytes / kLargePageBytes * kLargePageBytes, MADV_HUGEPAGE);
+#endif
+}
 
 CpuFeatureFlags DetectCpuFeatures() {
 #ifdef __x86_64__

@@ -17,6 +17,10 @@ namespace yelm {
 int64_t NowInNanoseconds();
 int ProcessIdentifier();
 
+// A hint for a block that is about to be filled. Faulting a page image in by small pages can take longer than any
+// operation on it.
+void PreferLargePages(void* block, size_t bytes);
+
 // For information only: loops marked YELM_VECTORISED are chosen by the loader, and every version gives the same bytes.
 struct CpuFeatureFlags {
   bool mmx = false;

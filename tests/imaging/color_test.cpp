@@ -13,7 +13,8 @@ namespace {
 
 TEST(Conversions, WeighAndThresholdEveryPixel) {
   ForEachRandomImage(kSampleFormats, [](ImageView image) {
-    for (const GrayWeights weights : {kLuminanceWeights, kBalancedWeights, kAnalysisWeights, {0, 0, 3}, {114, 587, 299}}) {
+    for (const GrayWeights weights :
+         {kLuminanceWeights, kBalancedWeights, kAnalysisWeights, {0, 0, 3}, {114, 587, 299}}) {
       EXPECT_TRUE(Yields(ConvertImageToGray(image, weights), image.size(),
                          [&](int x, int y, int) { return weights.GrayOf(PixelAt(image, x, y).data()); }));
     }
@@ -31,9 +32,11 @@ TEST(Conversions, WidenSplitAndInvertWithoutLoss) {
     const auto same = [&](int x, int y, int c) { return SampleAt(image, x, y, c); };
     for (const PixelFormat format : {PixelFormat::kBgr, PixelFormat::kBgrx}) {
       const ColorPlanes planes = SplitColorPlanes(ConvertImageToColor(image, format));
-      EXPECT_TRUE(HasSamples(MergeColorPlanes(planes[kBlue], planes[kGreen], planes[kRed], format), image.size(), same));
+      EXPECT_TRUE(
+          HasSamples(MergeColorPlanes(planes[kBlue], planes[kGreen], planes[kRed], format), image.size(), same));
     }
-    EXPECT_TRUE(HasSamples(CopyInvertedPixels(image), image.size(), [&](int x, int y, int c) { return 255 - same(x, y, c); }));
+    EXPECT_TRUE(
+        HasSamples(CopyInvertedPixels(image), image.size(), [&](int x, int y, int c) { return 255 - same(x, y, c); }));
   });
 }
 

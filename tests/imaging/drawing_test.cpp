@@ -28,7 +28,10 @@ TEST(Drawing, PaintsTheSameShapesInEveryFormat) {
                       DrawSegment(image, {13, 5}, {10, 0}, {});
                     }),
               (Art{".#...####.#...", "####.#..#.#...", "####.#..#..#..", "####.####..#..", ".#..........#."}));
-    EXPECT_EQ(Drawn({18, 1}, format, [](MutableImageView image) { DrawLineAlongX(image, 0, 0, {9, 12, true}, {}); }),
+    EXPECT_EQ(Drawn({18, 1}, format,
+                    [](MutableImageView image) {
+                      DrawLineAlongX(image, 0, 0, {9, 12, true}, {});
+                    }),
               Art{"#...#...#####...#."});
   }
 }
@@ -38,7 +41,8 @@ TEST(Drawing, FillsOutsideATetragonAndJustInsideIt) {
   EXPECT_EQ(Drawn({9, 3}, PixelFormat::kBgr, fill), (Art{"#########", "##.....##", "#########"}));
   EXPECT_EQ(Drawn({9, 3}, PixelFormat::kBitonal, fill), (Art{"#########", "##....###", "#########"}));
 
-  for (const Tetragon& page : {Tetragon{{30, 10}, {110, 30}, {10, 90}, {90, 110}}, {{10, 30}, {90, 10}, {30, 110}, {110, 90}}}) {
+  for (const Tetragon& page :
+       {Tetragon{{30, 10}, {110, 30}, {10, 90}, {90, 110}}, {{10, 30}, {90, 10}, {30, 110}, {110, 90}}}) {
     Image image({120, 120}, PixelFormat::kGray, {300, 300}, kWhite);
     FillOutsideTetragon(image, page, {});
     const Tetragon core = SetTetragonShrunk(page, 5, 200);
@@ -74,13 +78,14 @@ TEST(Drawing, SurvivesWildCoordinates) {
     }
     FillDisc(image, {INT_MAX, -5}, INT_MAX, {}, {9, 9, 9});
     DrawCircle(image, {INT_MIN, 0}, 50, {}, true);
-    for (const Size size : {Size{3, 3}, {900, 1}}) PaintMaskWithColor(image, RandomImage(size, PixelFormat::kBitonal), {});
+    for (const Size size : {Size{3, 3}, {900, 1}})
+      PaintMaskWithColor(image, RandomImage(size, PixelFormat::kBitonal), {});
   });
 }
 
 TEST(Pasting, ChangesOnlyThePixelsBelow) {
   ForEachRandomImage(kAllFormats, [](ImageView image) {
-    const Image before = RandomImage({90, 70}, image.format(), 2);
+    const Image before = RandomImage({90, 270}, image.format(), 2);
     Image target = CopyImageRecord(before);
     EXPECT_EQ(PasteImage(image, target, -1, 0), kInvalidParameter);
     EXPECT_EQ(PasteImage(image, target, 0, INT_MAX), kInvalidParameter);

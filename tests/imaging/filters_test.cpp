@@ -18,7 +18,8 @@ TEST(Convolution, BlursAndSharpensInsideABorder) {
         const auto at = [&](int dx, int dy) { return SampleAt(image, x + dx, y + dy, c); };
         if (!image.bounds().Grown(-2, -2).Contains(x, y)) return at(0, 0);
         return ClampToByte((centre * at(0, 0) + edge * (at(-1, 0) + at(1, 0) + at(0, -1) + at(0, 1)) +
-                            corner * (at(-1, -1) + at(1, -1) + at(-1, 1) + at(1, 1))) / divisor);
+                            corner * (at(-1, -1) + at(1, -1) + at(-1, 1) + at(1, 1))) /
+                           divisor);
       };
     };
     for (const int type : {1, 2, 4}) {
@@ -34,7 +35,9 @@ TEST(Convolution, BlursWideGrayImagesAxisByAxis) {
     const Image image = RandomImage({width, 5}, PixelFormat::kGray);
     const int blocks_end = (width + 3) / 8 * 8;
     EXPECT_TRUE(Yields(Convolve3x3(image), image.size(), [&](int x, int y, int) -> int {
-      const auto down = [&](int at) { return (image.row(y - 1)[at] + 2 * image.row(y)[at] + image.row(y + 1)[at]) / 4; };
+      const auto down = [&](int at) {
+        return (image.row(y - 1)[at] + 2 * image.row(y)[at] + image.row(y + 1)[at]) / 4;
+      };
       if (y == 0 || y == 4 || x == width - 1 || x >= blocks_end) return image.row(y)[x];
       return x == 0 || x == blocks_end - 1 ? down(x) : (down(x - 1) + 2 * down(x) + down(x + 1)) / 4;
     })) << width;

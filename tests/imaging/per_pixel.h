@@ -12,7 +12,8 @@
 namespace yelm::test {
 
 // From a single pixel to sizes beyond one vector and one strip of rows, few of them multiples of 8.
-inline constexpr Size kAwkwardSizes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 3}, {5, 5}, {13, 11}, {16, 8}, {20, 7}, {77, 67}};
+inline constexpr Size kAwkwardSizes[] = {{1, 1},   {1, 9},  {9, 1},  {2, 3},   {5, 5},
+                                         {13, 11}, {16, 8}, {20, 7}, {77, 67}, {3, 259}};
 inline constexpr PixelFormat kSampleFormats[] = {PixelFormat::kGray, PixelFormat::kBgr, PixelFormat::kBgrx};
 inline constexpr PixelFormat kAllFormats[] = {PixelFormat::kBitonal, PixelFormat::kGray, PixelFormat::kBgr,
                                               PixelFormat::kBgrx};
@@ -45,7 +46,7 @@ inline testing::AssertionResult HasSamples(ImageView image, Size size,
 
 // An expected size without pixels must be refused.
 inline testing::AssertionResult Yields(const Result<Image>& image, Size size,
-                                           const std::function<int(int x, int y, int channel)>& expected) {
+                                       const std::function<int(int x, int y, int channel)>& expected) {
   const Status wanted = size.width < 1 || size.height < 1 ? kInvalidParameter : kOk;
   if (image.status() != wanted) return testing::AssertionFailure() << "status " << image.status().code();
   return image.ok() ? HasSamples(*image, size, expected) : testing::AssertionSuccess();

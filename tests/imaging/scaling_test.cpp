@@ -100,7 +100,8 @@ TEST(BitonalScaling, EnlargesToTheOriginalSize) {
       };
       const Size original{n * image.width() + n - 1, n * image.height() + n - 1};
       EXPECT_TRUE(Yields(EnlargeBitonalByInteger(image, n, original), original, nearest));
-      EXPECT_TRUE(Yields(EnlargeBitonalByInteger(image, n, {9999, 0}), {n * image.width(), n * image.height()}, nearest));
+      EXPECT_TRUE(
+          Yields(EnlargeBitonalByInteger(image, n, {9999, 0}), {n * image.width(), n * image.height()}, nearest));
     }
   });
 }
@@ -136,8 +137,9 @@ TEST(Fitting, CutsOnePixelAndRefusesTwo) {
 TEST(Fitting, MakesPixelsSquare) {
   Image gray = RandomImage({11, 3}, PixelFormat::kGray);
   gray.set_resolution({200, 300});
-  EXPECT_TRUE(Yields(EqualizeImageResolution(gray), {16, 3},
-                     [&](int x, int y, int c) { return SumOfBox(gray, Block(x, y, {2, 1}), c, {3, 1}) / 2; }));
+  EXPECT_TRUE(Yields(EqualizeImageResolution(gray), {16, 3}, [&](int x, int y, int c) {
+    return SumOfBox(gray, Block(x, y, {2, 1}), c, {3, 1}) / 2;
+  }));
   Image bitonal = FromArt({"#..", ".##"});
   bitonal.set_resolution({100, 200});
   EXPECT_TRUE(SamePixels(*EqualizeImageResolution(bitonal), FromArt({"##....", "..####"})));

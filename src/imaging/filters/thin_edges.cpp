@@ -142,16 +142,19 @@ void Repair(MutableImageView image, const StepMarks& across, const StepMarks& do
                               {across.falling, across.rising, across.direction},
                               {down.falling, down.rising, down.direction}};
   const Rect area = image.bounds().Grown(-kRepairReach, -kRepairReach);
+  Bytes any_mark(across.rising.row_bytes());
   for (int y = area.top; y <= area.bottom; ++y) {
-    for (int x = area.left; x <= area.right; ++x) {
-      if (std::ranges::all_of(rules, [&](const RepairRule& rule) { return rule.marks.row(y)[x / 8] == kWhite; })) {
-        x |= 7;
-        continue;
-      }
-      for (const RepairRule& rule : rules) {
-        if (rule.Apply(image, x, y)) break;
-      }
+    std::ranges::fill(any_mark, kWhite);
+    for (const RepairRule& rule : rules) {
+      std::transform(any_mark.begin(), any_mark.end(), rule.marks.row(y), any_mark.begin(), std::bit_and<>());
     }
+    ForEachBlackRun(any_mark.data(), area.right + 1, [&](Span run) {
+      for (int x = std::max(run.first, area.left); x <= run.last; ++x) {
+        for (const RepairRule& rule : rules) {
+          if (rule.Apply(image, x, y)) break;
+        }
+      }
+    });
   }
 }
 

@@ -10,7 +10,7 @@ namespace yelm {
 namespace {
 
 // A strip of this many rows is read column by column while its cache lines stay loaded.
-constexpr int kStripRows = 64;
+constexpr int kStripRows = 256;
 
 constexpr std::array<uint8_t, 256> kReversedBits = [] {
   std::array<uint8_t, 256> table{};
