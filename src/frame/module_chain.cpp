@@ -4,6 +4,9 @@
 
 #include "frame/dump_module.h"
 
+#include "binarize/binarize_module.h"
+#include "binarize/despeckle_module.h"
+#include "binarize/orientation/orientation_module.h"
 namespace yelm {
 namespace {
 
@@ -31,12 +34,12 @@ constexpr ProcessProc kAfterDetection[] = {
     NoModule,  // CSkwCorr
     NoModule,  // CSBkgDet
     NoModule,  // CColrDrp
-    NoModule,  // CBinarize
+    CBinarize::YRM_ProcessProc,
     NoModule,  // CSBkgFil
-    NoModule,  // CAOrient
+    CAOrient::YRM_ProcessProc,
     NoModule,  // CRotate
     NoModule,  // CBrdCrop
-    NoModule,  // CDespeck
+    CDespeck::YRM_ProcessProc,
     NoModule,
     NoModule,  // CFindLines
     NoModule,  // CFindText

@@ -11,5 +11,7 @@ inline constexpr std::string_view kAltImageKey = "CBinarize.Alt_Image.Image";
 inline constexpr std::string_view kIndexImageKey = "CBinarize.IndexImage.Image";
 // The page before it was binarized, for rendering its pictures.
 inline constexpr std::string_view kColorImageKey = "CBinarize.Color_Image.Image";
+// White on the background of the scanner. It is found before binarization, and kept in the side bag.
+inline constexpr std::string_view kScannerBkgMaskKey = "CSBkgDet.Scanner_Bkg_Fill_Mask.Image";
 
 }  // namespace yelm

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/arithmetic.h"
+#include "core/platform.h"
+#include "core/text.h"
 
 namespace yelm {
 namespace {
@@ -34,6 +36,18 @@ LevelTable DarkeningCurve() {
     const double share = level / 255.0;
     return TruncToInt(255 * std::sqrt(share * share * share));
   });
+}
+
+Status WriteDarkeningTable() {
+  constexpr int kValuesPerLine = 16;
+  const LevelTable curve = DarkeningCurve();
+  String text = "byte darken_1pt5_lut[256] = { ";
+  for (int level = 0; level < kWhite; ++level) {
+    text += Format("%3d, ", curve[level]);
+    if ((level + 1) % kValuesPerLine == 0) text += "\n                              ";
+  }
+  text += Format("%3d };\n", curve[kWhite]);
+  return WriteWholeFile("darken_1pt5_lut.h", AsBytes(text));
 }
 
 void AdjustToneByLevels(MutableImageView image, int first_level, int second_level, std::optional<Rect> area) {

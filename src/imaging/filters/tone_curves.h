@@ -11,6 +11,8 @@ namespace yelm {
 LevelTable ToneCurveTable(int row);
 // The gamma 1.5 curve.
 LevelTable DarkeningCurve();
+// Writes it as C source to "darken_1pt5_lut.h" in the current folder.
+Status WriteDarkeningTable();
 
 // Darkens when the second level (0 to 100) is the higher, and lightens when the first is, by their difference.
 void AdjustToneByLevels(MutableImageView image, int first_level, int second_level, std::optional<Rect> area = {});

@@ -1,0 +1,12 @@
+#include "binarize/thresholding/binarizer_setup.h"
+
+namespace yelm {
+
+Result<BinarizerSetup> LoadBinarizerSetup(const AttributeStore& store, const BinarizeOverrides& overrides) {
+  BinarizerSetup setup;
+  YELM_ASSIGN(setup.binarize, CBinarize::YRM_LoadSettings(store, overrides));
+  YELM_ASSIGN(setup.orientation, CAOrient::YRM_LoadSettings(store, store.image_bag()));
+  return setup;
+}
+
+}  // namespace yelm

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "binarize/binarize_module.h"
+#include "binarize/despeckle_module.h"
+#include "binarize/histogram_module.h"
+#include "binarize/orientation/orientation_module.h"
+#include "binarize/orientation/orientation_votes.h"
+#include "imaging/color/conversions.h"
+#include "imaging/turning/quarter_turns.h"
+#include "records/barcodes.h"
+#include "records/index_image.h"
+#include "records/output_format.h"
+#include "support/environment.h"
+#include "support/pages.h"
+
+namespace yelm {
+namespace {
+
+class Modules : public testing::Test {
+ protected:
+  Modules() {
+    test::InitLibrary();
+    store.SetCurrentSide(Face::kFront);
+  }
+
+  static Image Page() {
+    return test::MakeTextPage({.width_inches = 4, .height_inches = 3, .margin_inches = 0.3}).image;
+  }
+  void Set(std::string_view key, int value) { store.SetIntAttribute(Bag::kCommon, key, value); }
+  const Image* Stored(std::string_view key) const { return store.FindImageAttribute(Bag::kFrontImage, key); }
+  std::optional<int> Code(Face face) const { return store.GetIntAttribute(Bag::kCommon, OrientationCodeKey(face)); }
+
+  AttributeStore store;
+};
+
+TEST_F(Modules, TheBitonalImageReplacesThePageOrLiesBesideIt) {
+  store.SetPageImage(Face::kFront, Page());
+  Set(kOutputColorFormatKey, 2);
+  ASSERT_EQ(CBinarize::YRM_ProcessProc(store), kOk);
+  EXPECT_EQ(Stored(kIndexImageKey), nullptr);
+
+  Set("DetectOrientation.Enable", 1);
+  ASSERT_EQ(CBinarize::YRM_ProcessProc(store), kOk);
+  EXPECT_TRUE(Stored(kPageImageKey)->is_gray());
+  EXPECT_TRUE(test::SamePixels(*Stored(kIndexImageKey), ExpandBitonalImage(*Stored(kAltImageKey))));
+
+  Set(kOutputColorFormatKey, 3);
+  ASSERT_EQ(CBinarize::YRM_ProcessProc(store), kOk);
+  EXPECT_TRUE(test::SamePixels(*store.GetImageAttribute(Bag::kFrontImage, kPageImageKey), *Stored(kAltImageKey)));
+  EXPECT_TRUE(test::SamePixels(*Stored(kColorImageKey), Page()));
+}
+
+TEST_F(Modules, DespecklingSparesBarcodes) {
+  Image page({200, 100}, PixelFormat::kGray, {200, 200}, kWhite);
+  test::FillBox(page, {30, 50, 32, 52}, {});
+  test::FillBox(page, {130, 50, 132, 52}, {});
+  store.SetPageImage(Face::kFront, std::move(page));
+  CBarcode::YRM_SaveResults(store, Bag::kFrontImage,
+                            {{.accepted = true,
+                              .type = BarcodeTypeIndex::kPatchCode1,
+                              .threshold = 128,
+                              .corners = ToTetragon({100, 20, 180, 80})}});
+  Set("Despeckle_enable_despeckle", 1);
+  Set("Despeckle.speckle_height", 4);
+  ASSERT_EQ(CBinarize::YRM_ProcessProc(store), kOk);
+  ASSERT_EQ(CDespeck::YRM_ProcessProc(store), kOk);
+  EXPECT_EQ(test::CountDarkPixels(*Stored(kPageImageKey), {0, 0, 199, 99}), 9);
+  const uint8_t* labels = Stored(kIndexImageKey)->row(51);
+  EXPECT_EQ((std::array<int, 4>{labels[10], labels[31], labels[120], labels[131]}), (std::array{255, 3, 63, 57}));
+}
+
+TEST_F(Modules, TheClearestNetworkDecides) {
+  const OrientationSettings settings = *CAOrient::YRM_LoadSettings(store, Bag::kCommon);
+  EXPECT_EQ(settings.Enabled_Networks, 0x3FU);
+  EXPECT_EQ(settings.networks[6].Confidence_Thr, 72);
+  EXPECT_TRUE(DecideOrientation({20, 5, 0, 1}, 1, settings).accepted);
+  EXPECT_FALSE(DecideOrientation({10, 0, 9, 0}, 1, settings).accepted);
+  // The second is clearer than the first but not accepted, and the third has too few votes.
+  EXPECT_EQ(ChooseOrientationNetwork({{{}, {20, 10, 0, 1}, {0, 20, 0, 8}, {0, 0, 7, 0}}}, settings).slot, 1);
+  EXPECT_EQ(ChooseOrientationNetwork({{{}, {20, 10, 0, 1}, {}, {}, {0, 0, 9, 1}}}, settings).direction, 2);
+  EXPECT_EQ(ChooseOrientationNetwork({{{}, {2, 0, 0, 0}, {0, 0, 0, 3}}}, settings).direction, 3);
+}
+
+TEST_F(Modules, TheHistogramPutsItsLevelBetweenPrintAndPaper) {
+  store.SetPageImage(Face::kFront, Page());
+  Set("Contrast.samples", 48);
+  EXPECT_EQ(CHistogram::YRM_ProcessProc(store), kInvalidParameter);
+  Set("Contrast.samples", 0);
+  ASSERT_EQ(CHistogram::YRM_ProcessProc(store), kOk);
+  EXPECT_EQ(store.GetIntAttribute(Bag::kFrontSide, "Contrast.detected_brightness"), 125);
+  EXPECT_EQ(store.GetIntAttribute(Bag::kFrontSide, "Histogram.total_pixels"), 1200 * 900);
+}
+
+}  // namespace
+}  // namespace yelm
