@@ -45,7 +45,8 @@ YELM_VECTORISED void DarkenBacking(const uint8_t* __restrict pixels, ChannelLimi
     uint8_t lit = 0;
     for (int c = 0; c < std::min(kChannels, 3); ++c) {
       const uint8_t level = pixels[x * kChannels + c];
-      outside |= (level < limits.lower[c]) | (level > limits.upper[c]);
+      outside |= level < limits.lower[c];
+      outside |= level > limits.upper[c];
       lit |= level;
     }
     out[x] = (outside & (lit != 0)) != 0 ? kWhite : kBlack;

@@ -38,12 +38,11 @@ YELM_VECTORISED void ClassifySteps(Template samples, ThinStepLimits limits, uint
       const auto drop = [&](int from, int to) {
         return static_cast<int16_t>(sign * (samples[from][i] - samples[to][i]));
       };
-      const bool flat_before =
-          ((drop(0, 1) < margin) | (drop(0, 2) < margin)) & (drop(1, 0) < overshoot) & (drop(2, 0) < overshoot);
-      const bool flat_after =
-          ((drop(4, 6) < margin) | (drop(5, 6) < margin)) & (drop(6, 4) < overshoot) & (drop(6, 5) < overshoot);
-      const bool sloped = (drop(0, 3) > 0) & (drop(2, 3) > 0) & (drop(3, 4) > 0) & (drop(3, 5) > 0);
-      return flat_before & flat_after & sloped & (drop(0, 6) > step);
+      const int16_t lag = std::max(std::min(drop(0, 1), drop(0, 2)), std::min(drop(4, 6), drop(5, 6)));
+      const int16_t halo = std::max(std::max(drop(1, 0), drop(2, 0)), std::max(drop(6, 4), drop(6, 5)));
+      const int16_t slope = std::min(std::min(drop(0, 3), drop(2, 3)), std::min(drop(3, 4), drop(3, 5)));
+      const int16_t height = drop(0, 6);
+      return (lag < margin) & (halo < overshoot) & (slope > 0) & (height > step);
     };
     const auto change = static_cast<int16_t>(samples[kExamined][i] - samples[kExamined + kStepLength][i]);
     const bool steep = (change > step) | (static_cast<int16_t>(-change) > step);
