@@ -87,7 +87,8 @@ Blob DesignPreprocessing(double width) {
       }
     }
   }
-  const NetworkLayer layer{0, kNetworkInputs, 1, kNetworkInputs, kNetworkInputs, kNetworkInputs, kWindowFeatures, 0, kWeightShift, 0};
+  const NetworkLayer layer{0, kNetworkInputs, 1, kNetworkInputs, kNetworkInputs, kNetworkInputs, kWindowFeatures,
+                           0, kWeightShift,   0};
   return WriteBlob({kWindowSide, 1, kWindowSide}, "", {layer}, weights);
 }
 

@@ -92,7 +92,8 @@ class Model {
 
   void Train(std::span<const Sample> batch, float rate) {
     for (int i = 0; i < kBatch; ++i) {
-      for (int k = 0; k < kNetworkInputs; ++k) nodes_(i, k) = batch[i].features[k] * (kInputScale / (1 << kFeatureShift));
+      for (int k = 0; k < kNetworkInputs; ++k)
+        nodes_(i, k) = batch[i].features[k] * (kInputScale / (1 << kFeatureShift));
     }
     Forward();
     MeasureErrors(batch);

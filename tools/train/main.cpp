@@ -37,7 +37,9 @@ struct Options {
   std::vector<std::string> names;
 
   bool Wants(const std::string& name) const { return names.empty() || std::ranges::count(names, name) > 0; }
-  std::filesystem::path NetworkPath(const std::string& name) const { return out / "networks" / (name + "_network.bin"); }
+  std::filesystem::path NetworkPath(const std::string& name) const {
+    return out / "networks" / (name + "_network.bin");
+  }
 };
 
 Options ParseOptions(std::span<char*> arguments) {

@@ -44,8 +44,9 @@ Blob CountTrigrams(const std::string& word_list_path) {
 
 Blob MeasurePairSpacing() {
   std::vector<int16_t> gaps;
-  for (const std::string file : {"truetype/liberation/LiberationSans-Regular.ttf",
-                                 "truetype/liberation/LiberationSans-Bold.ttf", "opentype/urw-base35/NimbusSans-Bold.otf"}) {
+  for (const std::string file :
+       {"truetype/liberation/LiberationSans-Regular.ttf", "truetype/liberation/LiberationSans-Bold.ttf",
+        "opentype/urw-base35/NimbusSans-Bold.otf"}) {
     const Face face("/usr/share/fonts/" + file);
     const double capital_height = face.Draw('H').Measure().height();
     for (char first = '!'; first <= '~'; ++first) {

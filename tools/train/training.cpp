@@ -128,7 +128,8 @@ Blob DrawExamples(const Recipe& recipe, const Setup& setup) {
     const int paper = example.label == kNoClass || (example.label == 'G' && recipe.classes == "MG") ? 190 : 255;
     uint8_t* corner = &sheet[header.size() + (i / kExamples.width * kWidth + i % kExamples.width) * kGridSide];
     for (int y = 0; y < kGridSide; ++y) {
-      for (int x = 0; x < kGridSide; ++x) corner[y * kWidth + x] = ClampToByte(paper - example.glyph[x][kGridSide - 1 - y]);
+      for (int x = 0; x < kGridSide; ++x)
+        corner[y * kWidth + x] = ClampToByte(paper - example.glyph[x][kGridSide - 1 - y]);
     }
   }
   return sheet;

@@ -82,7 +82,8 @@ Outline DrawCardDigit(int digit, Random& random) {
   const double pen = random.Uniform(0.9, 1.7);
   const double radius = random.Uniform(0.6, 2.6);
   Outline glyph;
-  for (const Path& stroke : kCardDigits[digit]) glyph.AddStroke(Rounded(Jittered(stroke, 0.4, random), radius, false), pen);
+  for (const Path& stroke : kCardDigits[digit])
+    glyph.AddStroke(Rounded(Jittered(stroke, 0.4, random), radius, false), pen);
   glyph.Transform([&](Point p) { return Point{p.x, p.y - kCardCell.y - pen / 2} / (kCardCell.y + pen); });
   return glyph;
 }

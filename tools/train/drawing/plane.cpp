@@ -71,7 +71,8 @@ Plane SmoothNoise(Size size, double grain, Random& random) {
   for (float& value : knots.values) value = static_cast<float>(random.Uniform(-1, 1));
   const auto between = [](const float* values, int step, double position) {
     const int knot = static_cast<int>(position);
-    return static_cast<float>(values[knot * step] + (values[(knot + 1) * step] - values[knot * step]) * (position - knot));
+    return static_cast<float>(values[knot * step] +
+                              (values[(knot + 1) * step] - values[knot * step]) * (position - knot));
   };
   Plane noise(size);
   const double pitch = 1 / grain;

@@ -29,7 +29,8 @@ Plane Photograph(Workshop& shop, Plane relief, double height) {
   for (int y = 1; y + 1 < photo.size.height; ++y) {
     for (int x = 1; x + 1 < photo.size.width; ++x) {
       const float* row = relief.row(y);
-      const double shading = light.x * (row[x + 1] - row[x - 1]) + light.y * (relief.row(y + 1)[x] - relief.row(y - 1)[x]);
+      const double shading =
+          light.x * (row[x + 1] - row[x - 1]) + light.y * (relief.row(y + 1)[x] - relief.row(y - 1)[x]);
       const double artwork = artwork_contrast * photo.row(y)[x] * (1 - row[x]);
       photo.row(y)[x] = static_cast<float>(artwork + tint * row[x] + shading + random.Uniform(-noise, noise));
     }
@@ -44,7 +45,8 @@ Image LocalContrast(const Plane& photo, const Rect& area, Random& random) {
     for (int x = area.left; x <= area.right; ++x) {
       float largest = 0;
       for (int dy = -2; dy <= 2; ++dy) {
-        for (int dx = -2; dx <= 2; ++dx) largest = std::max(largest, std::abs(photo.row(y + dy)[x + dx] - photo.row(y)[x]));
+        for (int dx = -2; dx <= 2; ++dx)
+          largest = std::max(largest, std::abs(photo.row(y + dy)[x + dx] - photo.row(y)[x]));
       }
       contrast.push_back(largest);
     }

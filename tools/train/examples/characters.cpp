@@ -50,7 +50,8 @@ bool IsPlainStem(const Outline& glyph) {
 
 void RemoveDot(Outline& glyph) {
   const double height = glyph.Measure().height();
-  std::erase_if(glyph.contours, [&](const Path& contour) { return Outline{{contour}}.Measure().height() < height / 3; });
+  std::erase_if(glyph.contours,
+                [&](const Path& contour) { return Outline{{contour}}.Measure().height() < height / 3; });
 }
 
 MaybeExample Boxed(const Scanned& scanned, const Rect& box, char label, std::string_view excused = {}) {
@@ -59,9 +60,7 @@ MaybeExample Boxed(const Scanned& scanned, const Rect& box, char label, std::str
 }
 
 // Old-style figures are told from letters by their size, which no network sees.
-bool IsShortFigure(char character, const Outline& glyph) {
-  return character == '1' && glyph.Measure().height() < 0.55;
-}
+bool IsShortFigure(char character, const Outline& glyph) { return character == '1' && glyph.Measure().height() < 0.55; }
 
 MaybeExample WholeCharacter(Workshop& shop, const Face& face, char character) {
   char label = ClassOf(character, shop.classes);

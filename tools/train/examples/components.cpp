@@ -13,9 +13,14 @@ namespace {
 constexpr CharacterShapeLimits kCandidateShape{.min_side = 7, .size_divisor = 1};
 constexpr CharacterShapeLimits kSimpleShape{.min_side = 9, .size_divisor = 1, .thin_ratio = 0.2};
 constexpr CharacterShapeLimits kComplexShape{.crossing_limit = 6, .min_side = 9, .size_divisor = 1, .thin_ratio = 0.2};
-constexpr CharacterShapeLimits kPrintTypeShape{
-    .crossing_limit = INT_MAX, .min_side = 3, .max_fill = 90, .min_fill = 1, .size_divisor = 1, .angle_tolerance = 0,
-    .max_aspect = 30, .min_ratio = 0};
+constexpr CharacterShapeLimits kPrintTypeShape{.crossing_limit = INT_MAX,
+                                               .min_side = 3,
+                                               .max_fill = 90,
+                                               .min_fill = 1,
+                                               .size_divisor = 1,
+                                               .angle_tolerance = 0,
+                                               .max_aspect = 30,
+                                               .min_ratio = 0};
 constexpr double kMaxWholeAspect = 5;  // longer components are judged in square windows
 
 // One of the image's components that pass the limits, and fill at least `min_share` of the height of its ink.
@@ -39,7 +44,9 @@ MaybeExample AnyComponent(Workshop& shop, ImageView image, const CharacterShapeL
   return Example{NormalizeGlyph(alone, window), label};
 }
 
-Image Print(Workshop& shop, const Outline& shape) { return PrintAndScan(shape, shop.TextPrinting(), shop.random).image; }
+Image Print(Workshop& shop, const Outline& shape) {
+  return PrintAndScan(shape, shop.TextPrinting(), shop.random).image;
+}
 
 Image PrintedWord(Workshop& shop, Script script) {
   const char* use = script == Script::kHan      ? "han"

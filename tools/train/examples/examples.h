@@ -59,7 +59,10 @@ inline constexpr std::string_view kMrzAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123
 // Machine-readable zones and code lines are also photographed, from small to large and at an angle.
 inline Printing CodeLinePrinting(Workshop& shop, double em_at_300_dpi) {
   if (shop.testing) return {.em_pixels = em_at_300_dpi, .wear = 0.5, .margin_ems = 0.3};
-  return {.em_pixels = em_at_300_dpi * Scale(shop.random, 0.33, 1.5), .max_tilt_degrees = 5, .max_stretch = 1.16, .margin_ems = 0.3};
+  return {.em_pixels = em_at_300_dpi * Scale(shop.random, 0.33, 1.5),
+          .max_tilt_degrees = 5,
+          .max_stretch = 1.16,
+          .margin_ems = 0.3};
 }
 inline constexpr double kOcrBEmPixels = 41;
 inline constexpr double kMicrEmPixels = 35;

@@ -56,13 +56,18 @@ std::vector<Alphabet> AlphabetsOf(Script script) {
     case Script::kLatin:
       return {{0.65, Split(kEnglish)}, {0.25, Split("AAABCCDDEEEEFGHIIJKLLMMNNNOOPPQRRRSSSTTTUVWXYZ")}, {0.1, digits}};
     case Script::kHan:
-      return {{0.45, CharacterSetRows("EUC-CN", 0xB0, 0xD7)},
-              {0.15, Split("的一是不了在人有我他这个们中来上大为和国地到以说时要就出会可也你对生能而子那得于着下自之年过发后作里")},
-              {0.2, CharacterSetRows("EUC-JP", 0xB0, 0xCF)},
-              {0.2, CharacterSetRows("EUC-JP", 0xA4, 0xA5)}};
+      return {
+          {0.45, CharacterSetRows("EUC-CN", 0xB0, 0xD7)},
+          {0.15,
+           Split(
+               "的一是不了在人有我他这个们中来上大为和国地到以说时要就出会可也你对生能而子那得于着下自之年过发后作里")},
+          {0.2, CharacterSetRows("EUC-JP", 0xB0, 0xCF)},
+          {0.2, CharacterSetRows("EUC-JP", 0xA4, 0xA5)}};
     case Script::kHangul:
-      return {{0.5, CharacterSetRows("EUC-KR", 0xB0, 0xC8)},
-              {0.5, Split("이다는의에을하가고지한로기서은사도를어리자대나있수시그들인정으일아적해라게부것전었보구제상과주만")}};
+      return {
+          {0.5, CharacterSetRows("EUC-KR", 0xB0, 0xC8)},
+          {0.5,
+           Split("이다는의에을하가고지한로기서은사도를어리자대나있수시그들인정으일아적해라게부것전었보구제상과주만")}};
     case Script::kCyrillic:
       return {{0.78, Split("оооооооеееееааааииииннннттттсссрррвввлллккммддппууяыьгзбчйхжшюцщэфъії")},
               {0.22, Split("ОООЕЕААИИННТТССРРВВЛЛКМДПУЯЫЬГЗБЧХЖШЮЦЩЭФ")}};
