@@ -47,7 +47,7 @@ constexpr ProcessProc kAfterDetection[] = {
     NoModule,  // CHalfTone
     NoModule,  // CDetectMpHp
     NoModule,  // CZoneExtract
-    NoModule,  // CRecText
+    CRecText::YRM_ProcessProc,
     NoModule,  // CColorAdj
     NoModule,  // CBleach
     NoModule,  // CSharpen

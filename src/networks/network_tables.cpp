@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/platform.h"
+#include "records/text_lines.h"
 #include "embedded/card_digits_network.h"
 #include "embedded/first_all_network.h"
 #include "embedded/first_capitals_digits_network.h"
@@ -101,7 +102,7 @@ std::optional<int> FindNetworkIndex(std::string_view name) {
 int SlotOfNetworkIndex(int network_index) {
   // Stored settings rely on the indices of the names, which lie two below the slots of the font families.
   const int slot = std::clamp(network_index, 0, kNetworkSlots) + 2;
-  const bool names_family = slot >= kFirstFamilySlot && slot < kCardDigitSlot && network_index != kDefaultNetworkIndex;
+  const bool names_family = slot >= kFirstFamilySlot && slot < kCardDigitSlot && network_index != kGenericNetworkIndex;
   return names_family ? slot : kGenericSlot;
 }
 

@@ -33,7 +33,6 @@ inline constexpr std::array<std::string_view, kNetworkSlots> NetworkNameTable = 
     "ArialBold[Aa9S]",    "HelveticaBold[9]",
     "HelveticaBold[A]",   "HelveticaBold[A9]",
     "HelveticaBold[Aa9]", "HelveticaBold[Aa9S]"};
-inline constexpr int kDefaultNetworkIndex = 5;
 std::optional<int> FindNetworkIndex(std::string_view name);
 // The slot that reads what the name of this index promises. The default index is the generic network.
 int SlotOfNetworkIndex(int network_index);

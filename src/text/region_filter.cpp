@@ -56,7 +56,7 @@ void FilterTextLinesByRegion(RegionFilter filter, const Tetragon& region, TextLi
 
 void FilterTextLinesByStoredRegion(RegionFilter filter, const AttributeStore& store, TextLineList& list) {
   // The size only supplies defaults for the outlines of the page.
-  const PageDetectResults detected = CSkewDetect::YRM_LoadResults(store, store.image_bag(), Size{});
+  const PageDetectResults detected = CSkwDet::YRM_LoadResults(store, store.image_bag(), Size{});
   if (detected.use_roi) FilterTextLinesByRegion(filter, detected.roi, list);
 }
 
