@@ -7,6 +7,8 @@
 #include "binarize/binarize_module.h"
 #include "binarize/despeckle_module.h"
 #include "binarize/orientation/orientation_module.h"
+#include "text/recognition/rec_text_module.h"
+
 namespace yelm {
 namespace {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/platform.h"
-#include "records/text_lines.h"
 #include "embedded/card_digits_network.h"
 #include "embedded/first_all_network.h"
 #include "embedded/first_capitals_digits_network.h"
@@ -28,6 +27,7 @@
 #include "embedded/second_capitals_network.h"
 #include "embedded/second_digits_network.h"
 #include "embedded/second_letters_digits_network.h"
+#include "records/text_lines.h"
 
 namespace yelm {
 namespace {

@@ -37,7 +37,8 @@ void FilterClassesByNominalHeight(CharacterCell& cell, int nominal_height) {
   const int height = cell.box.height();
   if (height >= nominal_height / 2) return;
   const bool tiny = height < MulDiv(nominal_height, 33, 100);
-  RuleOut(cell.Scores, [&](char c) { return Contains(FullHeightCharacters, c) || (tiny && Contains(MidHeightCharacters, c)); });
+  RuleOut(cell.Scores,
+          [&](char c) { return Contains(FullHeightCharacters, c) || (tiny && Contains(MidHeightCharacters, c)); });
 }
 
 void FilterClassesByAspect(CharacterCell& cell) {
@@ -57,7 +58,8 @@ void FilterClassesByHeight(CharacterCell& cell, int median_height) {
 int ThinningSteps(const Rect& box, int64_t stroke_width) {
   const int longer = std::max(box.width(), box.height());
   if (longer <= kGlyphSide || stroke_width * kGlyphSide / longer <= 4 || stroke_width < 5) return 0;
-  return SaturateToInt(std::min<int64_t>((5 * stroke_width - longer) * 4 / 32, (std::min(box.width(), box.height()) - 2) / 2));
+  return SaturateToInt(
+      std::min<int64_t>((5 * stroke_width - longer) * 4 / 32, (std::min(box.width(), box.height()) - 2) / 2));
 }
 
 GlyphGrid ThinnedGlyph(ImageView ink, const Rect& box, int steps) {

@@ -52,7 +52,8 @@ struct SplitCandidates {
 
 inline constexpr int kMaxAssembledCells = 1020;
 
-// Characters that the networks cannot tell apart, two by two. Where a network has only one of a pair, it stands for both.
+// Characters that the networks cannot tell apart, two by two. Where a network has only one of a pair, it stands for
+// both.
 inline constexpr std::string_view ConfusionPairs = "CcKkMmOoPpSsUuVvWwXxYyZzO0o0|I|/|\\|1|l,',`-_";
 // Those of them that differ by their place between the lines of the script.
 inline constexpr std::string_view CasePairs = ConfusionPairs.substr(0, 30);

@@ -6,8 +6,8 @@
 
 namespace yelm {
 
-// Some letters fall into parts that read well on their own, as "D" into "[" and ")", and some pairs pass for one letter.
-// Adjusts the margins so that the likelier reading wins.
+// Some letters fall into parts that read well on their own, as "D" into "[" and ")", and some pairs pass for one
+// letter. Adjusts the margins so that the likelier reading wins.
 void JudgeSplit(CharacterCell& whole, Cells& parts, const Alphabet& alphabet);
 
 // A split is as sure as its weakest part.

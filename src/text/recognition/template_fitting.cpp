@@ -43,7 +43,8 @@ String LiteralPattern(const ParsedFieldTemplate& field) {
 
 CharacterCell LiteralBefore(const Candidates& candidates, int index, char literal) {
   const CharacterCell& next = candidates[index].whole;
-  const int left = index > 0 ? candidates[index - 1].whole.box.right + 1 : std::max(0, 2 * next.box.left - next.box.right);
+  const int left =
+      index > 0 ? candidates[index - 1].whole.box.right + 1 : std::max(0, 2 * next.box.left - next.box.right);
   return {.box = {left, next.box.top, next.box.left - 1, next.box.bottom},
           .Best = literal,
           .Second = literal,
@@ -167,7 +168,8 @@ Result<Cells> FitCellsToTemplate(Candidates& candidates, const ParsedFieldTempla
 
   Vector<ClassMasks> place_masks;
   for (const int group : place_groups) {
-    YELM_ASSIGN(const ClassMasks masks, BuildClassMasks(candidates[0].whole.Scores.classes, field.Groups[group].Allowed));
+    YELM_ASSIGN(const ClassMasks masks,
+                BuildClassMasks(candidates[0].whole.Scores.classes, field.Groups[group].Allowed));
     place_masks.push_back(masks);
   }
 

@@ -21,7 +21,8 @@ void InsertBlanks(Cells& cells, IsBlank is_blank_between) {
   for (int i = 1; i < Count(cells); ++i) {
     if (!is_blank_between(cells[i - 1], cells[i])) continue;
     const Rect both = cells[i - 1].box.UnitedWith(cells[i].box);
-    if (InsertCell(cells, i, BlankCell({cells[i - 1].box.right + 1, both.top, cells[i].box.left - 1, both.bottom}))) ++i;
+    if (InsertCell(cells, i, BlankCell({cells[i - 1].box.right + 1, both.top, cells[i].box.left - 1, both.bottom})))
+      ++i;
   }
 }
 
@@ -76,7 +77,8 @@ void InsertBlanksByPairSpacing(Cells& cells, double cap_height, int slot, double
   InsertBlanks(cells, [&](const CharacterCell& first, const CharacterCell& second) {
     double expected = std::abs(spacing.At(PairSpacingTable(slot, first.Best, second.Best)));
     if (expected <= 1) expected = 2;
-    const bool at_decimal_point = (IsDigit(first.Best) && second.Best == '.') || (first.Best == '.' && IsDigit(second.Best));
+    const bool at_decimal_point =
+        (IsDigit(first.Best) && second.Best == '.') || (first.Best == '.' && IsDigit(second.Best));
     if (at_decimal_point) expected *= 1.5;
     return GapBetween(first, second) > expected * blank_distance + 2 * (cap_height / 10);
   });

@@ -84,7 +84,8 @@ bool IsBarSmall(const LineEditor& line, int index) {
   const bool follows_two = !line.IsBlankOrBeyond(index - 1) && !line.IsBlankOrBeyond(index - 2);
   if (follows_two && !line.cells[index - 1].LowerCase) return false;
   if (line.IsBlankOrBeyond(index + 1)) return true;
-  const int last = FindNearest(line, line.size(), kLeftwards, [](char c) { return c != ' ' && !Contains(kBarLike, c); });
+  const int last =
+      FindNearest(line, line.size(), kLeftwards, [](char c) { return c != ' ' && !Contains(kBarLike, c); });
   return last <= index || line.cells[last].LowerCase;
 }
 
@@ -138,7 +139,8 @@ void ApplySpelling(LineEditor& line, Span word) {
     const char read = line.cells[i].character();
     if (read != 'I' && read != 'l') continue;
     const char other = read == 'I' ? 'l' : 'i';
-    if (score(read) >= 0 && score(read) <= kRareTrigram && 10 * score(read) < score(other)) line.SetCellCharacter(i, other);
+    if (score(read) >= 0 && score(read) <= kRareTrigram && 10 * score(read) < score(other))
+      line.SetCellCharacter(i, other);
   }
 }
 

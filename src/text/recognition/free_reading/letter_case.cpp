@@ -9,7 +9,8 @@ constexpr std::string_view kSmallLetters = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kNeverTall = ",._acegmnopqrsuvwxyz";
 constexpr std::string_view kNeverShort = "!\"#$%&'()/0123456789?ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`bdfhkl{|}";
 constexpr std::string_view kNeverOnBaseline = "\"'^`gjpqy";
-constexpr std::string_view kNeverDescending = "!\"#%&'*+.0123456789:<=>?ABCDEFGHIKLMNOPRSTUVWXYZ^_`abcdefhiklmnorstuvwxz~";
+constexpr std::string_view kNeverDescending =
+    "!\"#%&'*+.0123456789:<=>?ABCDEFGHIKLMNOPRSTUVWXYZ^_`abcdefhiklmnorstuvwxz~";
 
 constexpr double kNoScore = -1;
 constexpr double kTokenScore = 0.0001;  // of a reading that nothing supports
@@ -27,7 +28,9 @@ struct Position {
 
 Position PositionOf(const Rect& box, const LineGeometry& geometry) {
   const double rise = geometry.Slope * CentreX(box);
-  const auto share = [&](int y, double from, double to) { return std::clamp((y - rise - from) / (to - from), 0.0, 1.0); };
+  const auto share = [&](int y, double from, double to) {
+    return std::clamp((y - rise - from) / (to - from), 0.0, 1.0);
+  };
   const double ascent = share(box.top, geometry.XLine, geometry.CapLine);
   return {ascent, share(box.bottom, geometry.Baseline, geometry.DescenderLine),
           ascent > 0 ? 1 - ascent : share(box.top, geometry.Baseline, geometry.XLine),

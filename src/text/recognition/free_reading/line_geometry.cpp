@@ -22,7 +22,8 @@ enum Guide { kBase, kCap, kX, kGuideCount };
 template <typename T>
 using PerGuide = std::array<T, kGuideCount>;
 
-// The readings that are known to touch each line. Where the alphabet has only one of two look-alikes, that is known too.
+// The readings that are known to touch each line. Where the alphabet has only one of two look-alikes, that is known
+// too.
 PerGuide<Alphabet> GroupsOf(const Alphabet& alphabet) {
   PerGuide<Alphabet> groups = {Alphabet("ABCDEFGHIKLMNORSTUVWXZabcdefhiklmnorstuvwxz012345678"),
                                Alphabet("ABDEFGHLMNQRTbdfh012345678"), Alphabet("aemnr")};
@@ -143,7 +144,8 @@ ParallelLines FitParallelLines(const Vector<Contact>& contacts, const Rect& firs
   };
   if (lines.counts[kCap] + lines.counts[kX] == 0) lay_along(kX, first_box.top);
   if (lines.counts[kBase] == 0) lay_along(kBase, first_box.bottom);
-  for (int guide = 0; guide < kGuideCount; ++guide) lines.intercepts[guide] = means[guide].y - lines.slope * means[guide].x;
+  for (int guide = 0; guide < kGuideCount; ++guide)
+    lines.intercepts[guide] = means[guide].y - lines.slope * means[guide].x;
   return lines;
 }
 
@@ -195,7 +197,9 @@ LineGeometry FitLineGeometry(const Cells& cells, const Alphabet& alphabet) {
     if (IsTrustedCell(cell, alphabet)) trusted.push_back(&cell);
   }
   const int height_threshold = HeightThreshold(trusted);
-  std::erase_if(trusted, [&](const CharacterCell* cell) { return !Span{7 * unit, 100 * unit}.Contains(cell->box.height() - 1); });
+  std::erase_if(trusted, [&](const CharacterCell* cell) {
+    return !Span{7 * unit, 100 * unit}.Contains(cell->box.height() - 1);
+  });
 
   Vector<Contact> contacts = ContactsOf(trusted, alphabet, height_threshold);
   ParallelLines lines;
