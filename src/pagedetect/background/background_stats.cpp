@@ -8,7 +8,7 @@ namespace {
 constexpr int kPatchSide = 21;
 constexpr int kPatchGap = 10;
 constexpr int kPatchPitch = 4;
-constexpr int kAnyColour = 255;
+constexpr int kSaturatedColour = 255;  // as a tolerance, keeps out only the purest colours
 
 constexpr LevelRange Exactly(int level) { return {level, level, level}; }
 
@@ -109,6 +109,14 @@ void AddPixelToBackgroundHistograms(ImageView image, PixelPoint pixel, int toler
   ++histograms.count;
 }
 
+BackgroundHistograms SampleFirstColumn(ImageView image, int margin, int step) {
+  BackgroundHistograms histograms;
+  for (int y = margin; y < image.height() - margin; y += step) {
+    AddPixelToBackgroundHistograms(image, {0, y}, kSaturatedColour + 1, histograms);
+  }
+  return histograms;
+}
+
 BackgroundColourStats StatsFromHistograms(ImageView image, const BackgroundHistograms& histograms) {
   BackgroundColourStats stats;
   for (const int channel : {kBlue, kGreen, kRed}) {
@@ -123,7 +131,7 @@ BackgroundColourStats MeasureBackgroundNearPoint(ImageView image, PixelPoint poi
   if (image.is_bitonal() || std::min(image.width(), image.height()) < 2 * kPatchSide) return {};
   const Rect patch = PatchBeside(image, point, side);
   BackgroundHistograms histograms;
-  ForEachPatchSample(patch, [&](PixelPoint at) { AddPixelToBackgroundHistograms(image, at, kAnyColour, histograms); });
+  ForEachPatchSample(patch, [&](PixelPoint at) { AddPixelToBackgroundHistograms(image, at, kSaturatedColour, histograms); });
   BackgroundColourStats stats = StatsFromHistograms(image, histograms);
   ForEachPatchSample(patch, [&](PixelPoint at) { WidenBackgroundRanges(image, at, stats); });
   return stats;

@@ -51,6 +51,8 @@ struct BackgroundHistograms {
 
 // A colour pixel counts only when it is grey within the tolerance.
 void AddPixelToBackgroundHistograms(ImageView image, PixelPoint pixel, int tolerance, BackgroundHistograms& histograms);
+// The first pixel of every `step`-th row between the margins, whatever its colour.
+BackgroundHistograms SampleFirstColumn(ImageView image, int margin, int step);
 // The medians and histogram spreads of the samples, with ranges that have seen no window.
 BackgroundColourStats StatsFromHistograms(ImageView image, const BackgroundHistograms& histograms);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imaging/turning/point_turns.h"
 #include "pagedetect/side_frame.h"
 #include "pagedetect/trust/mirror.h"
 #include "pagegeom/outline/rotated_rect.h"
@@ -71,14 +72,12 @@ PerSide<bool> JudgeSides(const CropTrustSettings& settings, RotatedRect& rect) {
   return trusted;
 }
 
-double AwayFromZero(double divisor) { return divisor < 0 ? std::min(divisor, -1.0) : std::max(divisor, 1.0); }
-
 // Slides a corner in a direction until it meets the margin line of a side.
 Point SlideToMargin(Point corner, Point direction, Side side, const Rect& margins) {
   Point end{};
   Across(side, end) = EndAt(side, SpanAcross(side, margins));
   Along(side, end) = Along(side, corner) + (Across(side, end) - Across(side, corner)) * Along(side, direction) /
-                                               AwayFromZero(Across(side, direction));
+                                               ClampAwayFromZero(Across(side, direction));
   return end;
 }
 

@@ -9,6 +9,7 @@
 #include "pagedetect/sides/angle_fit.h"
 #include "pagedetect/trust/crop_confidence.h"
 #include "pagedetect/trust/mirror.h"
+#include "pagegeom/maps/move_points.h"
 #include "pagegeom/outline/rotated_rect.h"
 
 namespace yelm {
@@ -149,15 +150,9 @@ void MirrorPageBoundary(Mirror mirror, const PageBoundary& source, PageBoundary&
   target.step_x = source.step_x;
   target.step_y = source.step_y;
   target.fit_label = source.fit_label;
-  for (const Side side : kSides) {
-    target.sides[side] = source.sides[FacingSide(side)];
-    for (EdgePoint& point : target.sides[side]) {
-      const Point mirrored = mirror(PositionOf(point));
-      point = {mirrored.x, mirrored.y, point.label};
-    }
-  }
+  for (const Side side : kSides) target.sides[side] = source.sides[FacingSide(side)];
   target.vertices = source.vertices;
-  for (Point& vertex : target.vertices) vertex = mirror(vertex);
+  MovePoints(target, mirror);
 }
 
 void CarryOver(const PageDetectSettings& settings, const MirroredFace& trusted, const DuplexFace& other) {
