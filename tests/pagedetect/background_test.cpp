@@ -15,7 +15,8 @@ using test::PlainImage;
 std::array<int, 3> RanksBySorting(ImageView image, PixelPoint centre, int channel, bool trimmed) {
   std::vector<std::array<int, 3>> columns;
   for (int x = centre.x - 3; x <= centre.x + 3; ++x) {
-    columns.push_back({image.pixel(x, centre.y - 1)[channel], image.pixel(x, centre.y)[channel], image.pixel(x, centre.y + 1)[channel]});
+    columns.push_back({image.pixel(x, centre.y - 1)[channel], image.pixel(x, centre.y)[channel],
+                       image.pixel(x, centre.y + 1)[channel]});
   }
   if (trimmed) {
     columns.erase(std::ranges::min_element(columns, {}, [](const auto& column) { return std::ranges::max(column); }));
@@ -34,8 +35,8 @@ TEST(WindowRanks, AgreeWithSorting) {
   const auto listed = [](WindowRanks ranks) { return std::array{ranks.low, ranks.median, ranks.high}; };
   for (const ImageView image : {ImageView(ties), ImageView(noise)}) {
     for (int x = 3; x < 297; ++x) {
-      EXPECT_EQ(listed(RankNeighbourhood7x3(image, {x, 1}, x % 3)), RanksBySorting(image, {x, 1}, x % 3, false));
-      EXPECT_EQ(listed(RankTrimmedWindow(image, {x, 1}, x % 3)), RanksBySorting(image, {x, 1}, x % 3, true));
+      EXPECT_EQ(listed(RankNeighbourhood7x3(image, {x, 1})[x % 3]), RanksBySorting(image, {x, 1}, x % 3, false));
+      EXPECT_EQ(listed(RankTrimmedWindow(image, {x, 1})[x % 3]), RanksBySorting(image, {x, 1}, x % 3, true));
     }
   }
 }
@@ -85,7 +86,8 @@ TEST(BackgroundModel, APatchLiesBesideItsPointAndInsideTheImage) {
 }
 
 TEST(BandStatistics, DescribeTheBackingAroundThePage) {
-  const test::Scan scan = test::SmallScan(PixelFormat::kBgr, {.skew_degrees = 4, .border = 90, .backing = {30, 50, 70}});
+  const test::Scan scan =
+      test::SmallScan(PixelFormat::kBgr, {.skew_degrees = 4, .border = 90, .backing = {30, 50, 70}});
   const BandStatistics band = ComputeBackgroundBandStatistics(scan.image, scan.corners, 24, 0);
   EXPECT_NEAR(band.sample_count, 1100, 300);
   ScannerBkgInfo info;

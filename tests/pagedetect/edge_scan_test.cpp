@@ -69,8 +69,9 @@ void ExpectFound(const Detection& found, const Tetragon& truth, double degrees, 
 }
 
 TEST(EdgeScan, EveryKindOfSearchFindsASkewedPage) {
-  const test::Scan scans[] = {SmallScan(PixelFormat::kGray, {.skew_degrees = 3, .border = 90}),
-                              SmallScan(PixelFormat::kBgr, {.skew_degrees = 3, .border = 90, .backing = {250, 250, 250}}, 200)};
+  const test::Scan scans[] = {
+      SmallScan(PixelFormat::kGray, {.skew_degrees = 3, .border = 90}),
+      SmallScan(PixelFormat::kBgr, {.skew_degrees = 3, .border = 90, .backing = {250, 250, 250}}, 200)};
   for (const test::Scan& scan : scans) {
     for (const int variant : {0, 1, 2, 3}) {
       SCOPED_TRACE(variant);
@@ -133,7 +134,7 @@ TEST(EdgeCollection, LabelsAndDropsByTheNeighbours) {
   const struct {
     std::array<int, 3> edges;
     int label;
-  } cases[] = {{{10, 50, 10}, kEdgeRejected}, {{10, 30, 60}, kEdgeJump},      {{10, 11, 13}, kEdgeRegular},
+  } cases[] = {{{10, 50, 10}, kEdgeRejected}, {{10, 30, 60}, kEdgeJump},       {{10, 11, 13}, kEdgeRegular},
                {{10, 9, 10}, kEdgeRegular},   {{2, 2, 2}, kEdgeAtImageBorder}, {{-2, 10, 10}, kEdgeRejected}};
   for (const auto& [positions, label] : cases) {
     LineEdges edges = UnsearchedLines({9, 100});
@@ -218,10 +219,14 @@ TEST(EdgeScan, SurvivesOddImagesAndSettings) {
       settings.offsets[side] = pick({0, 0, 2, 2, 20, kLargestSetting});
       settings.shadows.sides[side] = static_cast<ShadowEnd>(random.Below(4));
     }
-    settings.scan.step_bkg_check = settings.scan.bw_skip.black = settings.shadows.Shadow_Step = pick({1, 4, kMaxImageSide});
-    settings.scan.dist_bkg_check = settings.shadows.Shadow_Dist = settings.crop.thr_crop_crop = pick({0, 8, kMaxImageSide});
-    settings.streaks.num_lines_check_streaks = settings.background.stats_bkg_corner_samples = pick({1, 32, kLargestSetting});
-    settings.fit.Remove_Small_Tabs = settings.shadows.Remove_Shadows = settings.rectify.do_rectangularization_detection = true;
+    settings.scan.step_bkg_check = settings.scan.bw_skip.black = settings.shadows.Shadow_Step =
+        pick({1, 4, kMaxImageSide});
+    settings.scan.dist_bkg_check = settings.shadows.Shadow_Dist = settings.crop.thr_crop_crop =
+        pick({0, 8, kMaxImageSide});
+    settings.streaks.num_lines_check_streaks = settings.background.stats_bkg_corner_samples =
+        pick({1, 32, kLargestSetting});
+    settings.fit.Remove_Small_Tabs = settings.shadows.Remove_Shadows =
+        settings.rectify.do_rectangularization_detection = true;
     Detection found = Detect(image, settings, pick({kBlack, kWhite}));
     EstimateSkewByProjection(image, pick({-1, 48}), ImageCorners(size), found.rect);
     if (image.is_bitonal()) FindBitonalStreaks(image, 10);

@@ -12,7 +12,8 @@ namespace yelm::test {
 // 600 by 800 pixels of text at 200 dpi.
 inline Scan SmallScan(PixelFormat format, const ScanOptions& options, uint8_t paper = 240) {
   InitLibrary();
-  const TextPage page = MakeTextPage({.width_inches = 3, .height_inches = 4, .dpi = 200, .margin_inches = 0.3, .paper = paper});
+  const TextPage page =
+      MakeTextPage({.width_inches = 3, .height_inches = 4, .dpi = 200, .margin_inches = 0.3, .paper = paper});
   Scan scan = ScanPage(InFormat(page.image, format == PixelFormat::kBitonal ? PixelFormat::kGray : format), options);
   scan.image = InFormat(scan.image, format);
   return scan;

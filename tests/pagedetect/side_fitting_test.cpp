@@ -29,7 +29,8 @@ void PushOut(PageBoundary& boundary, Side side, Span indices, double distance) {
 TEST(SideFit, ACurveNeedsToCoverMostOfItsSide) {
   for (const Side side : kSides) {
     PageBoundary boundary = BoundaryAround(kPage, kImage, 8);
-    for (EdgePoint& point : boundary.sides[side]) Across(side, point) += std::round(5e-5 * Square(Along(side, point) - 500));
+    for (EdgePoint& point : boundary.sides[side])
+      Across(side, point) += std::round(5e-5 * Square(Along(side, point) - 500));
     const SidePoints points = PointsOfSide(boundary, side, kImage);
     SideEquation line;
     SideEquation curve;

@@ -17,7 +17,9 @@ struct FoundFace {
     page = outline = {true, ToTetragon(paper), FitPageRectangle(0.01, kImage, boundary, nullptr, rect)};
     MeasureConfidences();
   }
-  void MeasureConfidences() { ComputeCropConfidences(page.second, kAllSidesMask, {boundary, nullptr, BoundsOf(kImage), 18}, rect); }
+  void MeasureConfidences() {
+    ComputeCropConfidences(page.second, kAllSidesMask, {boundary, nullptr, BoundsOf(kImage), 18}, rect);
+  }
   DuplexFace AsDuplex() { return {image, true, boundary, rect, fallback, page, outline}; }
 
   Image image = test::PlainImage(kImage, PixelFormat::kBitonal, kBlack);
@@ -42,7 +44,8 @@ TEST(CropConfidence, AnUntrustedSideMovesToTheMargin) {
     ASSERT_FALSE(EvaluateDetectionConfidence(settings, face.image, face.rect, face.boundary, nullptr, use_page));
     for (const Side other : kSides) {
       const Point corner = SideOf(use_page, other).from;
-      EXPECT_NEAR(Across(other, corner), EndAt(other, SpanAcross(other, other == side ? BoundsOf(kImage) : kFrontPage)), 4);
+      EXPECT_NEAR(Across(other, corner), EndAt(other, SpanAcross(other, other == side ? BoundsOf(kImage) : kFrontPage)),
+                  4);
     }
   }
 }

@@ -70,9 +70,10 @@ BackgroundColourStats SetBackgroundModelFromThresholds(const BackgroundThreshold
 }
 
 void WidenBackgroundRanges(ImageView image, PixelPoint centre, BackgroundColourStats& stats) {
-  if (!WindowCentres(image).Contains(centre.x, centre.y)) return;
+  if (image.is_bitonal() || !WindowCentres(image).Contains(centre.x, centre.y)) return;
+  const RankedWindows windows = RankNeighbourhood7x3(image, centre);
   for (int channel = 0; channel < LevelChannels(image); ++channel) {
-    const WindowRanks ranks = RankNeighbourhood7x3(image, centre, channel);
+    const WindowRanks ranks = windows[channel];
     BackgroundChannelStats& ranges = stats.channels[channel];
     Widen(ranges.median, ranks.median);
     Widen(ranges.low, ranks.low);
@@ -131,7 +132,8 @@ BackgroundColourStats MeasureBackgroundNearPoint(ImageView image, PixelPoint poi
   if (image.is_bitonal() || std::min(image.width(), image.height()) < 2 * kPatchSide) return {};
   const Rect patch = PatchBeside(image, point, side);
   BackgroundHistograms histograms;
-  ForEachPatchSample(patch, [&](PixelPoint at) { AddPixelToBackgroundHistograms(image, at, kSaturatedColour, histograms); });
+  ForEachPatchSample(patch,
+                     [&](PixelPoint at) { AddPixelToBackgroundHistograms(image, at, kSaturatedColour, histograms); });
   BackgroundColourStats stats = StatsFromHistograms(image, histograms);
   ForEachPatchSample(patch, [&](PixelPoint at) { WidenBackgroundRanges(image, at, stats); });
   return stats;

@@ -29,12 +29,13 @@ int SelectErrorSumThreshold(const PageDetectSettings& settings, const Background
 }
 
 bool IsBackgroundWindow(ImageView image, PixelPoint centre, const BackgroundColourStats& stats, WindowLimits limits) {
-  if (!WindowCentres(image).Contains(centre.x, centre.y)) return true;
+  if (image.is_bitonal() || !WindowCentres(image).Contains(centre.x, centre.y)) return true;
+  const RankedWindows windows = RankTrimmedWindow(image, centre);
   bool all_bright = true;
   bool too_smooth = false;
   for (int channel = 0; channel < LevelChannels(image); ++channel) {
     const BackgroundChannelStats& backing = stats.channels[channel];
-    const WindowRanks window = RankTrimmedWindow(image, centre, channel);
+    const WindowRanks window = windows[channel];
     const int median_error = backing.median.DeviationOf(window.median);
     const int error_sum = median_error + backing.low.DeviationOf(window.low) + backing.high.DeviationOf(window.high) +
                           backing.spread.DeviationOf(window.spread());

@@ -26,8 +26,17 @@ class BandSampler {
     if (cell_row != cell_row_) CloseCellRow();
     cell_row_ = cell_row;
     const Rect centres = WindowCentres(image_);
-    for (int64_t x = first; x < std::min(end, image_.width()); x += step) {
-      if (centres.Contains(static_cast<int>(x), y)) Sample({static_cast<int>(x), y});
+    if (!centres.rows().Contains(y)) return;
+    const int ranked_together = RankedWindows::kBytes / image_.channels();
+    RankedWindows windows{};
+    Span ranked;
+    for (int x = first; x < end && x <= centres.right; x += std::min(step, image_.width())) {
+      if (x < centres.left) continue;
+      if (!ranked.Contains(x) && !image_.is_bitonal()) {
+        windows = RankNeighbourhood7x3(image_, {x, y});
+        ranked = {x, x + ranked_together - 1};
+      }
+      Sample({x, y}, windows, (x - ranked.first) * image_.channels());
     }
   }
 
@@ -63,7 +72,7 @@ class BandSampler {
     std::array<LevelCounts, 3> pixels{};
   };
 
-  void Sample(PixelPoint at) {
+  void Sample(PixelPoint at, const RankedWindows& windows, int first_byte) {
     Cell& cell = cells_[at.x / std::max(image_.x_dpi(), 1)];
     ++count_;
     ++cell.count;
@@ -71,7 +80,7 @@ class BandSampler {
       const uint8_t level = image_.pixel(at.x, at.y)[channel];
       ++cell.pixels[channel][level];
       ++channels_[channel].pixels[level];
-      AccumulateNeighbourhoodHistograms(RankNeighbourhood7x3(image_, at, channel), channels_[channel]);
+      AccumulateNeighbourhoodHistograms(windows[first_byte + channel], channels_[channel]);
     }
   }
 

@@ -1,6 +1,7 @@
 #include "pagedetect/background/level_statistics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace yelm {
@@ -17,59 +18,79 @@ int FirstLevelReaching(const LevelCounts& histogram, int64_t bound) {
   return 255;
 }
 
-// Sixteen levels that are compared at once. Counting smaller levels this way takes no branch, and is several times
-// faster than sorting or a histogram on so few of them.
-using Lanes = uint8_t __attribute__((vector_size(16)));
-constexpr int kLaneCount = sizeof(Lanes);
+// One level from each of sixteen windows. A sorting network orders them all at once and without a branch.
+using Lanes = uint8_t __attribute__((vector_size(RankedWindows::kBytes)));
+constexpr int kWindowSize = kWindowWidth * kWindowHeight;
+using Window = Lanes[kWindowSize];  // column by column
+using ColumnLevels = Lanes[kWindowWidth];
 
-uint8_t LargestLane(Lanes lanes) {
-  std::array<uint8_t, kLaneCount> levels;
-  std::memcpy(levels.data(), &lanes, sizeof lanes);
-  uint8_t largest = 0;
-  for (const uint8_t level : levels) largest = std::max(largest, level);
-  return largest;
-}
+Lanes Min(Lanes a, Lanes b) { return a < b ? a : b; }
+Lanes Max(Lanes a, Lanes b) { return a > b ? a : b; }
 
-template <int kCount>
-class RankedLevels {
- public:
-  explicit RankedLevels(const std::array<uint8_t, kCount>& levels) {
-    // Spare lanes hold 255, which is picked only where it is the answer anyway.
-    std::memset(lanes_, 255, sizeof lanes_);
-    std::memcpy(lanes_, levels.data(), kCount);
-    for (const uint8_t level : levels) {
-      for (int i = 0; i < kVectors; ++i) smaller_[i] -= reinterpret_cast<Lanes>(lanes_[i] > level);
-    }
-  }
-
-  // Counting from 1.
-  int Smallest(uint8_t rank) const {
-    Lanes candidates{};
-    for (int i = 0; i < kVectors; ++i) {
-      const Lanes within_rank = lanes_[i] & reinterpret_cast<Lanes>(smaller_[i] < rank);
-      candidates = within_rank > candidates ? within_rank : candidates;
-    }
-    return LargestLane(candidates);
-  }
-
- private:
-  static constexpr int kVectors = (kCount + kLaneCount - 1) / kLaneCount;
-
-  Lanes lanes_[kVectors];
-  Lanes smaller_[kVectors] = {};
+struct SortingNetwork {
+  std::array<std::array<int, 2>, 128> exchanges{};
+  int count = 0;
 };
 
-// Column by column.
-using WindowLevels = std::array<uint8_t, size_t{kWindowWidth} * kWindowHeight>;
-
-WindowLevels ReadWindow(ImageView image, PixelPoint centre, int channel) {
-  const ptrdiff_t pitch = image.channels();
-  WindowLevels levels;
-  for (int row = 0; row < kWindowHeight; ++row) {
-    const uint8_t* first = image.pixel(centre.x - kWindowReachX, centre.y - kWindowReachY + row) + channel;
-    for (int column = 0; column < kWindowWidth; ++column) levels[column * kWindowHeight + row] = first[column * pitch];
+// Batcher's odd-even merge sort.
+constexpr SortingNetwork kNetwork = [] {
+  SortingNetwork network;
+  for (int sorted = 1; sorted < kWindowSize; sorted *= 2) {
+    for (int gap = sorted; gap >= 1; gap /= 2) {
+      for (int group = gap % sorted; group + gap < kWindowSize; group += 2 * gap) {
+        for (int i = group; i < group + gap && i + gap < kWindowSize; ++i) {
+          if (i / (2 * sorted) == (i + gap) / (2 * sorted)) network.exchanges[network.count++] = {i, i + gap};
+        }
+      }
+    }
   }
-  return levels;
+  return network;
+}();
+
+// Unrolled, so that the levels stay in registers and the exchanges that the three ranks do not need fall away.
+template <int kMedianIndex>
+RankedWindows Rank(const Window& window) {
+  constexpr int kOuterIndex = 5;
+  Window levels;
+  std::copy_n(window, kWindowSize, levels);
+#pragma GCC unroll 128
+  for (int i = 0; i < kNetwork.count; ++i) {
+    const auto [first, second] = kNetwork.exchanges[i];
+    const Lanes smaller = Min(levels[first], levels[second]);
+    levels[second] = Max(levels[first], levels[second]);
+    levels[first] = smaller;
+  }
+  using Levels = decltype(RankedWindows::low);
+  return {std::bit_cast<Levels>(levels[kOuterIndex]), std::bit_cast<Levels>(levels[kMedianIndex]),
+          std::bit_cast<Levels>(levels[kWindowSize - 1 - kOuterIndex])};
+}
+
+void ReadWindow(ImageView image, PixelPoint centre, Window& window) {
+  const ptrdiff_t pitch = image.channels();
+  const ptrdiff_t wanted = (kWindowWidth - 1) * pitch + RankedWindows::kBytes;
+  const ptrdiff_t available = (image.width() - centre.x + kWindowReachX) * pitch;
+  std::array<uint8_t, (kWindowWidth - 1) * 4 + RankedWindows::kBytes> row_end{};
+  for (int row = 0; row < kWindowHeight; ++row) {
+    const uint8_t* bytes = image.pixel(centre.x - kWindowReachX, centre.y - kWindowReachY + row);
+    if (available < wanted) {
+      std::copy_n(bytes, available, row_end.begin());
+      bytes = row_end.data();
+    }
+    for (int column = 0; column < kWindowWidth; ++column) {
+      std::memcpy(&window[column * kWindowHeight + row], bytes + column * pitch, sizeof(Lanes));
+    }
+  }
+}
+
+// Sets the lanes of the first column with the smallest key that is not `taken`.
+void PickSmallest(const ColumnLevels& keys, const ColumnLevels& taken, ColumnLevels& picked) {
+  Lanes smallest = ~Lanes{};
+  for (int column = 0; column < kWindowWidth; ++column) smallest = Min(smallest, keys[column] | taken[column]);
+  Lanes done{};
+  for (int column = 0; column < kWindowWidth; ++column) {
+    picked[column] = reinterpret_cast<Lanes>(keys[column] == smallest) & ~(taken[column] | done);
+    done |= picked[column];
+  }
 }
 
 }  // namespace
@@ -88,37 +109,30 @@ HistogramTails GetHistogramTails(int count, const LevelCounts& histogram) {
   return {low, std::max(kLeastTail, low - at_sixteenths(1)), high, std::max(kLeastTail, at_sixteenths(15) - high)};
 }
 
-WindowRanks RankNeighbourhood7x3(ImageView image, PixelPoint centre, int channel) {
-  const RankedLevels<kWindowWidth * kWindowHeight> ranked(ReadWindow(image, centre, channel));
-  return {ranked.Smallest(6), ranked.Smallest(10), ranked.Smallest(16)};
+RankedWindows RankNeighbourhood7x3(ImageView image, PixelPoint centre) {
+  Window window;
+  ReadWindow(image, centre, window);
+  return Rank<9>(window);
 }
 
-WindowRanks RankTrimmedWindow(ImageView image, PixelPoint centre, int channel) {
-  const WindowLevels levels = ReadWindow(image, centre, channel);
-  // A column's index rides below its level, so that the leftmost of equal columns wins.
-  int darkest_key = INT32_MAX;
-  std::array<int, kWindowWidth> brightness_keys;
-  for (int column = 0; column < kWindowWidth; ++column) {
-    const uint8_t* cells = &levels[static_cast<size_t>(column) * kWindowHeight];
-    darkest_key = std::min(darkest_key, std::max({cells[0], cells[1], cells[2]}) * 8 + column);
-    brightness_keys[column] = (255 - std::min({cells[0], cells[1], cells[2]})) * 8 + column;
+RankedWindows RankTrimmedWindow(ImageView image, PixelPoint centre) {
+  Window window;
+  ReadWindow(image, centre, window);
+  ColumnLevels highest;
+  ColumnLevels lowest_inverted;
+  for (ptrdiff_t column = 0; column < kWindowWidth; ++column) {
+    const Lanes* cells = window + column * kWindowHeight;
+    highest[column] = Max(Max(cells[0], cells[1]), cells[2]);
+    lowest_inverted[column] = ~Min(Min(cells[0], cells[1]), cells[2]);
   }
-  const int darkest = darkest_key % 8;
-  int brightest_key = INT32_MAX;
-  for (int column = 0; column < kWindowWidth; ++column) {
-    brightest_key = std::min(brightest_key, column == darkest ? INT32_MAX : brightness_keys[column]);
-  }
-  const int brightest = brightest_key % 8;
-
-  constexpr int kKeptColumns = kWindowWidth - 2;
-  std::array<uint8_t, size_t{kKeptColumns} * kWindowHeight> kept;
-  for (int slot = 0; slot < kKeptColumns; ++slot) {
-    int column = slot + (slot >= std::min(darkest, brightest) ? 1 : 0);
-    column += column >= std::max(darkest, brightest) ? 1 : 0;
-    std::copy_n(levels.begin() + column * kWindowHeight, kWindowHeight, kept.begin() + slot * kWindowHeight);
-  }
-  const RankedLevels<kKeptColumns * kWindowHeight> ranked(kept);
-  return {ranked.Smallest(3), ranked.Smallest(8), ranked.Smallest(13)};
+  ColumnLevels darkest;
+  ColumnLevels brightest;
+  PickSmallest(highest, {}, darkest);
+  PickSmallest(lowest_inverted, darkest, brightest);
+  // Made black and white, the two columns sort to the ends and leave the other levels three places up.
+  for (int i = 0; i < kWindowSize; ++i)
+    window[i] = (window[i] & ~darkest[i / kWindowHeight]) | brightest[i / kWindowHeight];
+  return Rank<10>(window);
 }
 
 }  // namespace yelm

@@ -44,10 +44,22 @@ struct WindowRanks {
   int spread() const { return high - low; }
 };
 
+// Windows are ranked for sixteen bytes of a row at once, starting with the first of a pixel: so the index is a channel
+// of that pixel, or goes on into the pixels to its right as far as those are WindowCentres too.
+struct RankedWindows {
+  static constexpr int kBytes = 16;
+
+  std::array<uint8_t, kBytes> low;
+  std::array<uint8_t, kBytes> median;
+  std::array<uint8_t, kBytes> high;
+
+  WindowRanks operator[](int index) const { return {low[index], median[index], high[index]}; }
+};
+
 // The 6th, 10th and 16th smallest of the 21 levels. `centre` must be one of the WindowCentres.
-WindowRanks RankNeighbourhood7x3(ImageView image, PixelPoint centre, int channel);
+RankedWindows RankNeighbourhood7x3(ImageView image, PixelPoint centre);
 // The 3rd, 8th and 13th smallest of the 15 levels left without the darkest and the brightest column, so that a thin
 // vertical streak goes unnoticed.
-WindowRanks RankTrimmedWindow(ImageView image, PixelPoint centre, int channel);
+RankedWindows RankTrimmedWindow(ImageView image, PixelPoint centre);
 
 }  // namespace yelm

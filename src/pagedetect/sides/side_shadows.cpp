@@ -115,10 +115,11 @@ class ShadowRemover {
 
   // Where no window fits, the backing's.
   Levels MediansAt(PixelPoint centre) const {
-    const bool fits = WindowCentres(image_).Contains(centre.x, centre.y);
     Levels medians{};
-    for (int channel = 0; channel < LevelChannels(image_); ++channel) {
-      medians[channel] = fits ? RankNeighbourhood7x3(image_, centre, channel).median : backing_[channel];
+    if (WindowCentres(image_).Contains(centre.x, centre.y)) {
+      std::copy_n(RankNeighbourhood7x3(image_, centre).median.begin(), LevelChannels(image_), medians.begin());
+    } else {
+      std::copy_n(backing_.begin(), LevelChannels(image_), medians.begin());
     }
     return medians;
   }
