@@ -23,9 +23,7 @@ class Modules : public testing::Test {
     store.SetCurrentSide(Face::kFront);
   }
 
-  static Image Page() {
-    return test::MakeTextPage({.width_inches = 4, .height_inches = 3, .margin_inches = 0.3}).image;
-  }
+  static Image Page() { return test::MakeTextPage({.width_inches = 4, .height_inches = 3, .margin_inches = 0.3}).image; }
   void Set(std::string_view key, int value) { store.SetIntAttribute(Bag::kCommon, key, value); }
   const Image* Stored(std::string_view key) const { return store.FindImageAttribute(Bag::kFrontImage, key); }
   std::optional<int> Code(Face face) const { return store.GetIntAttribute(Bag::kCommon, OrientationCodeKey(face)); }
@@ -56,10 +54,7 @@ TEST_F(Modules, DespecklingSparesBarcodes) {
   test::FillBox(page, {130, 50, 132, 52}, {});
   store.SetPageImage(Face::kFront, std::move(page));
   CBarcode::YRM_SaveResults(store, Bag::kFrontImage,
-                            {{.accepted = true,
-                              .type = BarcodeTypeIndex::kPatchCode1,
-                              .threshold = 128,
-                              .corners = ToTetragon({100, 20, 180, 80})}});
+                            {{.accepted = true, .type = BarcodeTypeIndex::kPatchCode1, .threshold = 128, .corners = ToTetragon({100, 20, 180, 80})}});
   Set("Despeckle_enable_despeckle", 1);
   Set("Despeckle.speckle_height", 4);
   ASSERT_EQ(CBinarize::YRM_ProcessProc(store), kOk);
@@ -67,6 +62,31 @@ TEST_F(Modules, DespecklingSparesBarcodes) {
   EXPECT_EQ(test::CountDarkPixels(*Stored(kPageImageKey), {0, 0, 199, 99}), 9);
   const uint8_t* labels = Stored(kIndexImageKey)->row(51);
   EXPECT_EQ((std::array<int, 4>{labels[10], labels[31], labels[120], labels[131]}), (std::array{255, 3, 63, 57}));
+}
+
+TEST_F(Modules, ABlankBackTakesTheFrontsOrientation) {
+  Set("DetectOrientation.Enable", 1);
+  const Image upright = test::InFormat(Page(), PixelFormat::kBitonal);
+  for (int quarters = 0; quarters < 8; ++quarters) {
+    Image page = RotateImageQuarterTurns(upright, Inverse(TurnOf(quarters)));
+    if (quarters >= 4) InvertImageBytes(page);
+    store.SetPageImage(Face::kFront, std::move(page));
+    store.SetPageImage(Face::kBack, CreateImageLike(upright, kWhite));
+    for (const Face face : kFaces) store.SetIntAttribute(GetImageBag(face), kOrientationDoneKey, 0);
+    ASSERT_EQ(CAOrient::YRM_ProcessProc(store), kOk);
+    EXPECT_EQ(Code(Face::kFront), quarters % 4);
+    EXPECT_EQ(Code(Face::kBack), (8 - quarters) % 4);
+  }
+}
+
+TEST_F(Modules, AFaceThatIsDoneKeepsItsCode) {
+  Set("DetectOrientation.Enable", 1);
+  for (const Face face : kFaces) store.SetPageImage(face, test::InFormat(Page(), PixelFormat::kBitonal));
+  Set(OrientationCodeKey(Face::kFront), 2);
+  store.SetIntAttribute(Bag::kFrontImage, kOrientationDoneKey, 1);
+  ASSERT_EQ(CAOrient::YRM_ProcessProc(store), kOk);
+  EXPECT_EQ(Code(Face::kFront), 2);
+  EXPECT_EQ(Code(Face::kBack), 0);
 }
 
 TEST_F(Modules, TheClearestNetworkDecides) {
