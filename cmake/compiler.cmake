@@ -22,6 +22,9 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wvla -Werror -Wno-missing
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 raises these inside the standard containers once they are inlined.
   add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
+else()
+  # Pixel loops combine their tests without branches, so that they vectorise.
+  add_compile_options(-Wno-bitwise-instead-of-logical)
 endif()
 
 if(YELM_PLAIN_LOOPS)

@@ -23,7 +23,9 @@ class Modules : public testing::Test {
     store.SetCurrentSide(Face::kFront);
   }
 
-  static Image Page() { return test::MakeTextPage({.width_inches = 4, .height_inches = 3, .margin_inches = 0.3}).image; }
+  static Image Page() {
+    return test::MakeTextPage({.width_inches = 4, .height_inches = 3, .margin_inches = 0.3}).image;
+  }
   void Set(std::string_view key, int value) { store.SetIntAttribute(Bag::kCommon, key, value); }
   const Image* Stored(std::string_view key) const { return store.FindImageAttribute(Bag::kFrontImage, key); }
   std::optional<int> Code(Face face) const { return store.GetIntAttribute(Bag::kCommon, OrientationCodeKey(face)); }
@@ -54,7 +56,10 @@ TEST_F(Modules, DespecklingSparesBarcodes) {
   test::FillBox(page, {130, 50, 132, 52}, {});
   store.SetPageImage(Face::kFront, std::move(page));
   CBarcode::YRM_SaveResults(store, Bag::kFrontImage,
-                            {{.accepted = true, .type = BarcodeTypeIndex::kPatchCode1, .threshold = 128, .corners = ToTetragon({100, 20, 180, 80})}});
+                            {{.accepted = true,
+                              .type = BarcodeTypeIndex::kPatchCode1,
+                              .threshold = 128,
+                              .corners = ToTetragon({100, 20, 180, 80})}});
   Set("Despeckle_enable_despeckle", 1);
   Set("Despeckle.speckle_height", 4);
   ASSERT_EQ(CBinarize::YRM_ProcessProc(store), kOk);
