@@ -1,0 +1,60 @@
+#include "text/recognition/free_reading/context_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "networks/network_tables.h"
+#include "support/environment.h"
+
+namespace yelm {
+namespace {
+
+// As the generic network would have read the text, with touching cells.
+std::string Corrected(std::string_view text, std::string_view field_template = "") {
+  test::InitLibrary();
+  Cells cells;
+  for (const char character : text) {
+    const int left = 20 * Count(cells);
+    CharacterCell cell{.box = {left, 0, left + 19, 30}, .Scores = {(**NetworkSlotTable())[kGenericSlot].classes}};
+    cell.Best = cell.HasClass(character) ? character : ToUpper(character);
+    cell.LowerCase = IsLower(character);
+    cells.push_back(cell);
+  }
+  const Alphabet alphabet = ParseFieldTemplate(field_template).Allowed;
+  PostProcessRecognizedText({cells, alphabet});
+  FixWordPatterns({cells, alphabet});
+  std::string corrected;
+  for (const CharacterCell& cell : cells) corrected += cell.character();
+  return corrected;
+}
+
+TEST(ContextRules, CorrectLookAlikes) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"HeIIo there", "Hello there"},
+      {"2O4I 3S", "2041 35"},
+      {"CA8LE", "CABLE"},
+      {"Iike it", "like it"},
+      {"a1so!", "also!"},
+      {"IOTH day", "10TH day"},
+      {"3H2", "382"},
+      {"a 5 b", "a S b"},
+      {"BOI MAIN 5T", "801 MAIN ST"},
+      {"VVAY", "WAY"},
+      {"''no''", "\"no\""},
+      {"IOO", "100"},
+      {"WeSt Cove", "West Cove"},
+      {"I am", "I am"},
+  };
+  for (const auto& [read, corrected] : kCases) EXPECT_EQ(Corrected(read), corrected);
+  EXPECT_EQ(Corrected("2O4", "1:9999[24O]"), "2O4");
+  EXPECT_EQ(Corrected("A |", "1:9999[AI ]"), "A I");
+}
+
+TEST(ContextRules, KnowEnglishSpelling) {
+  EXPECT_GT(TrigramScore('i', 'n', 'g'), 5000);
+  EXPECT_GT(TrigramScore(' ', 'T', 'h'), 400);
+  EXPECT_LE(TrigramScore('I', 'I', 'L'), 5);
+  EXPECT_EQ(TrigramScore('a', '1', 'b'), -1);
+}
+
+}  // namespace
+}  // namespace yelm
