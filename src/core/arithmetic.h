@@ -33,6 +33,13 @@ constexpr int MulDiv(int value, int numerator, int denominator) {
   return SaturateToInt(int64_t{value} * numerator / denominator);
 }
 
+// A length given at `reference_dpi`, in pixels at `dpi`. Files state absurd resolutions, so the result is held to a
+// size that is beyond any page and still safe to compute with.
+constexpr int ScaleToResolution(int length, int dpi, int reference_dpi) {
+  constexpr int kBeyondAnyPage = 1'000'000;
+  return std::clamp(MulDiv(length, dpi, reference_dpi), -kBeyondAnyPage, kBeyondAnyPage);
+}
+
 // For a value of 0 or more.
 constexpr int DivideRoundingUp(int value, int divisor) { return value / divisor + (value % divisor != 0 ? 1 : 0); }
 

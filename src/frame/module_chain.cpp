@@ -2,12 +2,13 @@
 
 #include <span>
 
-#include "frame/dump_module.h"
-
 #include "binarize/binarize_module.h"
 #include "binarize/despeckle_module.h"
 #include "binarize/orientation/orientation_module.h"
+#include "frame/dump_module.h"
+#include "text/finder/find_text_module.h"
 #include "text/recognition/rec_text_module.h"
+#include "text/rules/find_lines_module.h"
 
 namespace yelm {
 namespace {
@@ -43,8 +44,8 @@ constexpr ProcessProc kAfterDetection[] = {
     NoModule,  // CBrdCrop
     CDespeck::YRM_ProcessProc,
     NoModule,
-    NoModule,  // CFindLines
-    NoModule,  // CFindText
+    CFindLines::YRM_ProcessProc,
+    CFindText::YRM_ProcessProc,
     NoModule,  // CDetectColorObjects
     NoModule,  // CHalfTone
     NoModule,  // CDetectMpHp

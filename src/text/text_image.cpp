@@ -3,8 +3,11 @@
 #include "records/index_image.h"
 
 namespace yelm {
+namespace {
 
-Image WithoutBarcodesAndLines(ImageView page, ImageView index_image) {
+bool IsBarcode(uint8_t label) { return label != kNoLabel && (label & kBarcodeLabel) != 0; }
+
+Image WithoutLabels(ImageView page, ImageView index_image, auto is_unwanted) {
   Image text = CopyImageRecord(page);
   if (!index_image.is_gray()) return text;
   const Rect labelled = page.bounds().ClippedTo(index_image.bounds());
@@ -14,12 +17,19 @@ Image WithoutBarcodesAndLines(ImageView page, ImageView index_image) {
     for (int start = 0; start <= labelled.right; start += 8) {
       if (row[start / 8] == kWhite) continue;
       for (int x = start; x <= std::min(start + 7, labelled.right); ++x) {
-        const bool is_barcode = labels[x] != kNoLabel && (labels[x] & kBarcodeLabel) != 0;
-        if (is_barcode || labels[x] == kGraphicLineLabel) SetWhite(row, x);
+        if (is_unwanted(labels[x])) SetWhite(row, x);
       }
     }
   }
   return text;
+}
+
+}  // namespace
+
+Image WithoutBarcodes(ImageView page, ImageView index_image) { return WithoutLabels(page, index_image, IsBarcode); }
+
+Image WithoutBarcodesAndLines(ImageView page, ImageView index_image) {
+  return WithoutLabels(page, index_image, [](uint8_t label) { return IsBarcode(label) || label == kGraphicLineLabel; });
 }
 
 }  // namespace yelm

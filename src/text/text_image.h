@@ -4,7 +4,8 @@
 
 namespace yelm {
 
-// A copy of a bitonal page without what its index image marks as a barcode or a graphic line.
+// Copies of a bitonal page without what its index image marks as a barcode, or also as a graphic line.
+Image WithoutBarcodes(ImageView page, ImageView index_image);
 Image WithoutBarcodesAndLines(ImageView page, ImageView index_image);
 
 }  // namespace yelm
