@@ -4,6 +4,7 @@
 #include "drawing/figures.h"
 #include "examples/examples.h"
 #include "imaging/bitonal/run_painting.h"
+#include "imaging/turning/quarter_turns.h"
 #include "networks/candidates.h"
 
 namespace yelm::train {
@@ -22,6 +23,14 @@ constexpr CharacterShapeLimits kPrintTypeShape{.crossing_limit = INT_MAX,
                                                .max_aspect = 30,
                                                .min_ratio = 0};
 constexpr double kMaxWholeAspect = 5;  // longer components are judged in square windows
+
+GlyphGrid TurnedClockwise(const GlyphGrid& glyph) {
+  GlyphGrid turned;
+  for (int y = 0; y < kGridSide; ++y) {
+    for (int x = 0; x < kGridSide; ++x) turned[y][x] = glyph[kGridSide - 1 - x][y];
+  }
+  return turned;
+}
 
 // One of the image's components that pass the limits, and fill at least `min_share` of the height of its ink.
 MaybeExample AnyComponent(Workshop& shop, ImageView image, const CharacterShapeLimits& limits, char label,
@@ -147,7 +156,12 @@ MaybeExample OrientedComponent(Workshop& shop, Script script) {
   const CharacterShapeLimits& limits = is_complex ? kComplexShape : kSimpleShape;
   if (shop.Chance(0.07)) return AnyComponent(shop, Clutter(shop), limits, kNoClass);
   const Script printed = shop.Chance(0.6) ? script : shop.Chance(0.3) ? Script::kLatin : Pick(shop.random, kScripts);
-  MaybeExample example = AnyComponent(shop, PrintedWord(shop, printed), limits, printed == script ? 'U' : kNoClass);
+  // Normalising leaves its faint, partly covered cells on the right and at the bottom. Were every glyph normalised
+  // upright, the networks would learn to tell the direction from those, and take upside-down pages for upright.
+  const int quarters = shop.random.Below(4);
+  const Image word = RotateImageQuarterTurns(PrintedWord(shop, printed), TurnOf(quarters));
+  MaybeExample example = AnyComponent(shop, word, limits, printed == script ? 'U' : kNoClass);
+  for (int i = 0; example && i < quarters; ++i) example->glyph = TurnedClockwise(example->glyph);
   // Silence on a letter that two scripts share would cost the network its own votes; only a wrong vote does harm.
   if (example && printed != script && AreKin(printed, script)) example->excused = "U";
   return example;
