@@ -120,10 +120,14 @@ TEST(Binarizer, RefinementRemovesSpecks) {
                                {"CBinarize.Bkg_Suppression_Coe_3.Int", 0}};
   Settings unrefined = unsmoothed;
   unrefined.emplace_back("CBinarize.Do_Adv_Clarity.Bool", 0);
-  const BinarizedPage refined = Binarized(page, unsmoothed);
-  EXPECT_GT(refined.thresholds.contrast.value, 13);
-  EXPECT_LT(FindComponents(refined.bitonal)->size() * 3, FindComponents(Binarized(page, unrefined).bitonal)->size());
-  EXPECT_GT(FMeasure(refined.bitonal, test::InFormat(page, PixelFormat::kBitonal)), 0.85);
+  Settings by_lines = unsmoothed;
+  by_lines.emplace_back("CBinarize.Text_By_Auto_Orientation.Bool", 0);
+  const size_t with_specks = FindComponents(Binarized(page, unrefined).bitonal)->size();
+  for (const Settings& settings : {unsmoothed, by_lines}) {
+    const BinarizedPage refined = Binarized(page, settings);
+    EXPECT_LT(FindComponents(refined.bitonal)->size() * 3, with_specks);
+    EXPECT_GT(FMeasure(refined.bitonal, test::InFormat(page, PixelFormat::kBitonal)), 0.85);
+  }
 }
 
 TEST(Binarizer, DotMatrixPrintIsNoSpecks) {

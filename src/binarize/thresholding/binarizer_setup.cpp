@@ -6,6 +6,7 @@ Result<BinarizerSetup> LoadBinarizerSetup(const AttributeStore& store, const Bin
   BinarizerSetup setup;
   YELM_ASSIGN(setup.binarize, CBinarize::YRM_LoadSettings(store, overrides));
   YELM_ASSIGN(setup.orientation, CAOrient::YRM_LoadSettings(store, store.image_bag()));
+  YELM_ASSIGN(setup.find_text, CFindText::YRM_LoadSettings(store));
   return setup;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/binarize_settings.h"
+#include "records/find_text_settings.h"
 #include "records/orientation.h"
 
 namespace yelm {
@@ -9,6 +10,7 @@ namespace yelm {
 struct BinarizerSetup {
   BinarizeSettings binarize;
   OrientationSettings orientation;
+  FindTextSettings find_text;
 };
 
 // For the current face. An empty store gives the defaults.

@@ -10,6 +10,7 @@
 #include "imaging/bitonal/pixel_window.h"
 #include "imaging/scaling/bitonal_scaling.h"
 #include "pagegeom/outline/outline_operations.h"
+#include "text/finder/text_finder.h"
 
 namespace yelm {
 namespace {
@@ -56,16 +57,22 @@ void KeepRemovedPixels(MutableImageView despeckled, ImageView original) {
   CombineBytes(despeckled, original, [](int after, int before) { return ~(after ^ before); });
 }
 
+int SmallestCharacter(const SpeckSettings& settings, int dpi) {
+  if (dpi < 150) return settings.Thr_100_Min_Comp_Dim;
+  if (dpi < 250) return settings.Thr_200_Min_Comp_Dim;
+  return dpi < 350 ? settings.Thr_300_Min_Comp_Dim : settings.Thr_400_Min_Comp_Dim;
+}
+
 Result<Image> BuildTextComponentMask(const BinarizerSetup& setup, ImageView candidates) {
   const SpeckSettings& settings = setup.binarize.specks;
   YELM_ASSIGN(const ComponentSet components, FindComponents(candidates));
-  Image mask = CreateImageLike(candidates, kWhite);
   if (settings.Text_By_Auto_Orientation) {
+    Image mask = CreateImageLike(candidates, kWhite);
     YELM_ASSIGN(const int found,
                 FindCharacterComponents(candidates, setup.orientation, components, settings.Num_Text_Comp, mask));
     if (found >= setup.orientation.Min_Comp_Count || found >= Count(components) / 2) return mask;
   }
-  return mask;
+  return BuildTextLineMask(setup.find_text, candidates, components, SmallestCharacter(settings, candidates.x_dpi()));
 }
 
 int DepthAt(ImageView gray, int x, int y) {
