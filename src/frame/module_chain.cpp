@@ -5,6 +5,15 @@
 #include "binarize/binarize_module.h"
 #include "binarize/despeckle_module.h"
 #include "binarize/orientation/orientation_module.h"
+#include "cleanup/background/background_detect_module.h"
+#include "cleanup/background/background_fill_module.h"
+#include "cleanup/deskew/deskew_module.h"
+#include "cleanup/geometry/border_crop_module.h"
+#include "cleanup/geometry/final_image_module.h"
+#include "cleanup/geometry/quarter_turn_module.h"
+#include "cleanup/geometry/square_pixels_module.h"
+#include "cleanup/gray_output.h"
+#include "cleanup/sharpen_module.h"
 #include "frame/dump_module.h"
 #include "text/finder/find_text_module.h"
 #include "text/recognition/rec_text_module.h"
@@ -18,9 +27,14 @@ using ProcessProc = Status (*)(AttributeStore& store);
 // Callers know the percentages, so a step without work is still counted.
 Status NoModule(AttributeStore& /*store*/) { return kOk; }
 
+// Modules that need the colour of a page keep it from turning grey earlier.
+Status FinishImage(AttributeStore& store) {
+  YELM_TRY(MapModuleErrorCode(EnsureGrayOutput(store, store.GetCurrentSide(), store.image_bag())));
+  return CFinalImg::YRM_ProcessProc(store);
+}
+
 constexpr ProcessProc kBeforeDetection[] = {
-    CDumpImg::YRM_ProcessProc,
-    NoModule,  // CDPICorr
+    CDumpImg::YRM_ProcessProc, CDPICorr::YRM_ProcessProc,
     NoModule,  // CHealth
     NoModule,  // CColorCorr
 };
@@ -34,14 +48,14 @@ constexpr ProcessProc kAfterDetection[] = {
     NoModule,  // CColrDet
     NoModule,
     NoModule,  // CBarcode
-    NoModule,  // CSkwCorr
-    NoModule,  // CSBkgDet
+    CSkwCorr::YRM_ProcessProc,
+    CSBkgDet::YRM_ProcessProc,
     NoModule,  // CColrDrp
     CBinarize::YRM_ProcessProc,
-    NoModule,  // CSBkgFil
+    CSBkgFil::YRM_ProcessProc,
     CAOrient::YRM_ProcessProc,
-    NoModule,  // CRotate
-    NoModule,  // CBrdCrop
+    CRotate::YRM_ProcessProc,
+    CBrdCrop::YRM_ProcessProc,
     CDespeck::YRM_ProcessProc,
     NoModule,
     CFindLines::YRM_ProcessProc,
@@ -53,8 +67,8 @@ constexpr ProcessProc kAfterDetection[] = {
     CRecText::YRM_ProcessProc,
     NoModule,  // CColorAdj
     NoModule,  // CBleach
-    NoModule,  // CSharpen
-    NoModule,  // CFinalImg
+    CSharpen::YRM_ProcessProc,
+    FinishImage,
     NoModule,  // CMergeFB
 };
 

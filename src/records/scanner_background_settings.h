@@ -13,6 +13,11 @@ using GammaTable = std::array<uint8_t, 256>;
 // The first 256 of the Bytes stored under "Gamma.lut"; nothing when there are fewer.
 std::optional<GammaTable> LoadGammaTable(const AttributeStore& store, Bag bag);
 
+inline Bgr ThroughGamma(const std::optional<GammaTable>& gamma, Bgr color) {
+  for (uint8_t& level : color) level = gamma ? (*gamma)[level] : level;
+  return color;
+}
+
 inline constexpr std::string_view kScannerFillEnableKey = "CSBkgFil.Enable";
 
 struct ScannerBkgDetectSettings {

@@ -2,6 +2,8 @@
 
 #include "core/arithmetic.h"
 #include "imaging/color/conversions.h"
+#include "imaging/filters/background_maps.h"
+#include "records/page_detect_settings.h"
 
 namespace yelm {
 namespace {
@@ -11,16 +13,11 @@ constexpr int kMidGray = 128;
 constexpr int kFewSamples = 32;
 constexpr int kExtremesMarginPercent = 25;  // of the background difference
 
-struct ColorRange {
-  Bgr lowest{};
-  Bgr highest{};
-};
-
 bool IsDark(int level, const ScannerBkgDetectSettings& settings) {
   return level < kMidGray - settings.background_difference;
 }
 
-ColorRange RangeOf(const ScannerBkgDetectSettings& settings, const ScannerBkgInfo& backing, bool as_gray) {
+ChannelLimits RangeOf(const ScannerBkgDetectSettings& settings, const ScannerBkgInfo& backing, bool as_gray) {
   const auto widened = [&](Bgr color, int margin) {
     for (uint8_t& level : color) level = settings.gamma ? (*settings.gamma)[level] : level;
     if (as_gray) color.fill(kLuminanceWeights.GrayOf(color.data()));
@@ -38,14 +35,33 @@ ColorRange RangeOf(const ScannerBkgDetectSettings& settings, const ScannerBkgInf
 }  // namespace
 
 bool ScannerFillBlocked(const ScannerBkgDetectSettings& settings, const ScannerBkgInfo& backing, Bgr page_color) {
-  const ColorRange range = RangeOf(settings, backing, /*as_gray=*/false);
+  const ChannelLimits range = RangeOf(settings, backing, /*as_gray=*/false);
   bool page_in_range = true;
   for (const int channel : {kBlue, kGreen, kRed}) {
     if (!IsDark(backing.median[channel], settings)) return true;
     if (backing.max[channel] - backing.min[channel] >= 2 * settings.background_difference) return true;
-    page_in_range = page_in_range && Span{range.lowest[channel], range.highest[channel]}.Contains(page_color[channel]);
+    page_in_range = page_in_range && Span{range.lower[channel], range.upper[channel]}.Contains(page_color[channel]);
   }
   return page_in_range;
+}
+
+Result<Image> BuildScannerBackgroundMask(const ScannerBkgDetectSettings& settings, ImageView image,
+                                         const ScannerBkgInfo& backing) {
+  if (image.is_bitonal() || !IsDark(backing.median[kBlue], settings)) return Image();
+  const bool turned_gray = image.is_gray() && backing.Scanner_Bkg_Bitdepth == BitsOf(PixelFormat::kBgr);
+  return BuildBorderBackgroundMask(
+      image, RangeOf(settings, backing, turned_gray),
+      {.growth = settings.contour ? UnitsToPixels(settings.fill_distance, image.x_dpi()) : 0,
+       .test_for_streaks = settings.protect_pictures,
+       .streak_percentage = settings.picture_reject_percent});
+}
+
+Result<std::array<Image, 2>> BuildScannerBackgroundMask(const MaskSource& front, const MaskSource& back) {
+  std::array<Image, 2> masks;
+  if (front.image.is_bitonal()) return masks;
+  YELM_ASSIGN(masks[0], BuildScannerBackgroundMask(front.settings, front.image, front.backing));
+  YELM_ASSIGN(masks[1], BuildScannerBackgroundMask(back.settings, back.image, back.backing));
+  return masks;
 }
 
 }  // namespace yelm
