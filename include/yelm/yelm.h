@@ -42,7 +42,8 @@ enum {
   YELM_ERROR_NO_SUCH_PAGE = -13,
   YELM_ERROR_MALFORMED = -14,       /* a PNM file or a BRAQ document lacks a value that it needs */
   YELM_ERROR_CANNOT_APPEND = -16,   /* this kind of image file takes no further page */
-  YELM_ERROR_BAD_DOCUMENT = -17,    /* the PDF to append to is damaged, encrypted or unsuitable */
+  YELM_ERROR_BAD_DOCUMENT = -17,    /* the PDF to append to is damaged or unsuitable */
+  YELM_ERROR_ENCRYPTED = -18,       /* the PDF to append to is encrypted */
   YELM_ERROR_BAD_NETWORK = -21,     /* a user's orientation network is malformed */
   YELM_ERROR_BAD_METADATA = -22,    /* a metadata text does not convert into tags */
   YELM_ERROR_LABEL_NOT_FOUND = -88, /* a report or a list of corners lacks a label or a number */
@@ -219,7 +220,9 @@ YELM_API int YELM_CALL YELM_GetNumImages(const char* path, int* count);
 
 /* Writes an image as one of the YELM_FILE_ types. `quality` (1 to 100) applies where the type uses JPEG: JPEG, and
  * grey or colour TIFF, PDF and XPS. `metadata` is null or a text as the read functions give it.
- * YELM_ERROR_CANNOT_OPEN, YELM_ERROR_WRITE_FAILED, YELM_ERROR_UNSUPPORTED, YELM_ERROR_BAD_METADATA. */
+ * YELM_ERROR_CANNOT_OPEN, YELM_ERROR_WRITE_FAILED, YELM_ERROR_UNSUPPORTED, YELM_ERROR_BAD_METADATA; for PDF and
+ * XPS, which ignore `metadata`, YELM_ERROR_BAD_RESOLUTION. An XPS page measures one unit of 1/96 inch for each pixel.
+ */
 YELM_API int YELM_CALL YELM_WriteImageToFile(const char* path, int file_type, int quality, const char* metadata,
                                              ImageRecord image);
 
@@ -228,7 +231,9 @@ YELM_API int YELM_CALL YELM_WriteImageToFile(const char* path, int file_type, in
 YELM_API int YELM_CALL YELM_WriteImageToBuffer(void* buffer, int* length, int file_type, int quality,
                                                const char* metadata, ImageRecord image);
 
-/* Adds a page to a TIFF, PDF or XPS file. A failure leaves the pages already there as they were. */
+/* Adds a page to a TIFF, PDF or XPS file, which is created if it is missing. A failure leaves the file as it was.
+ * YELM_ERROR_BAD_DOCUMENT and YELM_ERROR_ENCRYPTED for a PDF; YELM_ERROR_BAD_FILE for a package that is not laid out as
+ * this library writes them. */
 YELM_API int YELM_CALL YELM_AppendImageToFile(const char* path, int file_type, int quality, const char* metadata,
                                               ImageRecord image);
 

@@ -73,6 +73,14 @@ Status WriteWholeFile(const char* path, ByteSpan bytes) {
   return CloseWrittenFile(std::move(file));
 }
 
+Result<Bytes> ReadMonospaceFont() {
+  for (const char* name : {"truetype/liberation/LiberationMono-Regular.ttf", "truetype/dejavu/DejaVuSansMono.ttf",
+                           "liberation-mono/LiberationMono-Regular.ttf", "TTF/DejaVuSansMono.ttf"}) {
+    if (Result<Bytes> font = ReadWholeFile(JoinPath("/usr/share/fonts", name).c_str()); font.ok()) return font;
+  }
+  return kCannotOpen;
+}
+
 bool IsFolder(const char* path) {
   struct stat facts {};
   return stat(path, &facts) == 0 && S_ISDIR(facts.st_mode);

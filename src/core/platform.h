@@ -56,6 +56,9 @@ Status TruncateFile(std::FILE* file, int64_t size);
 Result<Bytes> ReadWholeFile(const char* path);
 Status WriteWholeFile(const char* path, ByteSpan bytes);
 
+// A TrueType file of the system's. kCannotOpen when it has none of the usual ones.
+Result<Bytes> ReadMonospaceFont();
+
 bool IsFolder(const char* path);
 // Nothing when there is no such file.
 std::optional<int64_t> FileSize(const char* path);

@@ -56,6 +56,7 @@ inline constexpr Status kNoSuchPage{YELM_ERROR_NO_SUCH_PAGE};
 inline constexpr Status kMalformed{YELM_ERROR_MALFORMED};
 inline constexpr Status kCannotAppend{YELM_ERROR_CANNOT_APPEND};
 inline constexpr Status kBadDocument{YELM_ERROR_BAD_DOCUMENT};
+inline constexpr Status kEncrypted{YELM_ERROR_ENCRYPTED};
 inline constexpr Status kBadNetwork{YELM_ERROR_BAD_NETWORK};
 inline constexpr Status kBadMetadata{YELM_ERROR_BAD_METADATA};
 inline constexpr Status kLabelNotFound{YELM_ERROR_LABEL_NOT_FOUND};

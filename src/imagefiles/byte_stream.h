@@ -21,6 +21,7 @@ class ByteStream {
   // A missing file counts as empty, and is created by Commit. The path must outlive the stream.
   static std::optional<ByteStream> OpenForUpdate(const char* path);
 
+  bool has_file() const { return file_ != nullptr; }
   int64_t size() const { return kept_size_ + Count(tail_); }
   int64_t position() const { return position_; }
   void Seek(int64_t position) { position_ = std::max<int64_t>(position, 0); }

@@ -66,10 +66,9 @@ Result<LoadedImage> ReadImage(ByteStream& stream, Medium medium, const ReadOptio
 
   if (image.is_bitonal()) WhitenSpareBits(image);
   image.set_resolution({std::max(image.x_dpi(), kLowestDpi), std::max(image.y_dpi(), kLowestDpi)});
-  if (const Turn turn = TurnToUpright(decoding.orientation); turn != Turn::kNone) {
-    image = RotateImageQuarterTurns(image, turn);
-  }
-  return LoadedImage{std::move(image), String(metadata.text())};
+  const Turn turn = TurnToUpright(decoding.orientation);
+  if (turn != Turn::kNone) image = RotateImageQuarterTurns(image, turn);
+  return LoadedImage{std::move(image), String(metadata.text()), turn != Turn::kNone};
 }
 
 Status Encode(ByteStream& stream, Medium medium, ImageFileType type, ImageView image, const WriteOptions& options) {

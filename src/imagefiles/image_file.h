@@ -39,6 +39,7 @@ struct ReadOptions {
 struct LoadedImage {
   Image image;
   String metadata;
+  bool turned = false;  // against how the file stores it
 };
 
 struct WriteOptions {

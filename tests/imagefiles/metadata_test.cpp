@@ -73,5 +73,21 @@ TEST_F(Metadata, LayoutComesFromTagsAndNotFromStrings) {
   EXPECT_THAT(loaded->metadata.c_str(), HasSubstr("Manufacturer: a b\n"));
 }
 
+TEST(RelevantMetadata, GivesCameraTokensAndNoOthers) {
+  test::InitLibrary();
+  const std::pair<std::string, std::string> cases[] = {
+      {"Manufacturer: Acme\nModel: X 1\nLens Focal Length: 43/10\n",
+       "_DeviceMake_Acme_DeviceModel_X 1_CameraFocalLength_   4.300\n"},
+      {"Model: X\nLens Focal Length: 43/0\nManufacturer: unended", "_DeviceModel_X"},
+      {"Manufacturer: a_SaveFrontImage_</etc/x>\n", "_DeviceMake_a"},
+      {"Manufacturer: Save[Front]Image\nModel: </etc/x>\n", "_DeviceModel_/etc/x"},
+      {"Model: " + std::string(600, 'm') + "\n", "_DeviceModel_" + std::string(63, 'm')}};
+  for (const auto& [metadata, tokens] : cases) {
+    char operations[257] = " ";
+    EXPECT_EQ(YELM_LoadRelevantMetadata(metadata.c_str(), operations), 0);
+    EXPECT_EQ(operations, " " + tokens);
+  }
+}
+
 }  // namespace
 }  // namespace yelm

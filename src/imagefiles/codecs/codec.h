@@ -23,6 +23,10 @@ Result<Image> ReadPng(Decoding& decoding);
 // The page must be one of `directories`, which are those of IfdReader::Pages.
 Result<Image> ReadTiff(Decoding& decoding, std::span<const uint32_t> directories, int page);
 
+inline constexpr std::string_view kJfifStart("\xFF\xD8\xFF\xE0\0\x10JFIF", 10);
+// Whether a JPEG file has the size of an image, and is grey or three-colour like it.
+bool JpegHoldsLayoutOf(ByteSpan file, ImageView image);
+
 enum class BmpFlavor { kPlain, kDump };
 enum class Chroma { kSubsampled, kFull };
 

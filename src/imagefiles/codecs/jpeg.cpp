@@ -131,6 +131,17 @@ Result<Image> ReadJpeg(Decoding& decoding) {
   return image;
 }
 
+bool JpegHoldsLayoutOf(ByteSpan file, ImageView image) {
+  ByteStream stream(file);
+  JpegDecompressor jpeg(stream, {});
+  const bool has_header = jpeg.Attempt([&] {
+    jpeg.Create();
+    jpeg_read_header(&jpeg.codec, TRUE);
+  });
+  const Size size{static_cast<int>(jpeg.codec.image_width), static_cast<int>(jpeg.codec.image_height)};
+  return has_header && size == image.size() && jpeg.codec.num_components == image.bits() / 8;
+}
+
 Status WriteJpeg(ByteStream& stream, ImageView image, const WriteOptions& options, Chroma chroma) {
   const Result<Bytes> exif = BuildExifSegment(options.metadata);
   Bytes gray(image.is_bitonal() ? image.width() : 0);

@@ -5,9 +5,6 @@
 namespace yelm {
 namespace {
 
-using namespace std::string_view_literals;
-
-constexpr std::string_view kJfifStart = "\xFF\xD8\xFF\xE0\0\x10JFIF"sv;
 constexpr int kLeastBandRows = 64;
 
 enum class OnError { kStop, kContinue };
