@@ -46,12 +46,13 @@ enum {
   YELM_ERROR_ENCRYPTED = -18,       /* the PDF to append to is encrypted */
   YELM_ERROR_BAD_NETWORK = -21,     /* a user's orientation network is malformed */
   YELM_ERROR_BAD_METADATA = -22,    /* a metadata text does not convert into tags */
-  YELM_ERROR_LABEL_NOT_FOUND = -88, /* a report or a list of corners lacks a label or a number */
+  YELM_ERROR_LABEL_NOT_FOUND = -88, /* a report or a list of corners lacks a label or a number, or describes no page */
   YELM_ERROR_NULL_POINTER = -102,
   YELM_ERROR_NOT_INITIALISED = -1000,
   YELM_ERROR_ABORTED = -1005,
   YELM_ERROR_BAD_TEXT = -1006,      /* a text argument is missing, malformed or too long */
   YELM_ERROR_BAD_OPERATION = -1007, /* an invalid value in the operations string */
+  YELM_ERROR_PAGE_REJECTED = -1008, /* no page was found in a photo, and the caller asked to be told */
   YELM_ERROR_BAD_INI = -1010,       /* a malformed line of a settings or token file */
   YELM_ERROR_BAD_XML = -1011,
   YELM_ERROR_BAD_JSON = -1012

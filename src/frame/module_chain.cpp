@@ -2,6 +2,9 @@
 
 #include <span>
 
+#include "frame/dump_module.h"
+#include "pagedetect/page_detect_module.h"
+
 #include "binarize/binarize_module.h"
 #include "binarize/despeckle_module.h"
 #include "binarize/orientation/orientation_module.h"
@@ -39,7 +42,7 @@ constexpr ProcessProc kBeforeDetection[] = {
     NoModule,  // CColorCorr
 };
 
-constexpr ProcessProc kPageDetection = NoModule;  // CSkewDetect
+constexpr ProcessProc kPageDetection = CSkewDetect::YRM_ProcessProc;
 
 constexpr ProcessProc kAfterDetection[] = {
     NoModule,  // CHoleDet

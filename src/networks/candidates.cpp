@@ -56,6 +56,19 @@ bool IsCrossedMoreThan(const ComponentCrossings& crossings, int limit) {
          crossings.ColumnsAbove(limit) > Count(crossings.columns) / 3;
 }
 
+CharacterShapeLimits SimpleCharacterLimits(const CharacterShapeSettings& shape) {
+  return {.crossing_limit = shape.Max_Transitions_Simple,
+          .min_side = shape.Min_Width_Height,
+          .max_fill = shape.Max_Blackness_Perc,
+          .min_fill = shape.Min_Blackness_Perc,
+          .size_divisor = shape.Max_Comp_Page_Ratio,
+          .min_pixels = shape.Min_Pixels,
+          .angle_tolerance = shape.Thr_Angle_Dev_45,
+          .max_aspect = shape.Max_WH_HW_Ratio,
+          .thin_ratio = shape.Aspect_Ratio_Allow,
+          .min_ratio = shape.Aspect_Ratio_Kill};
+}
+
 bool IsCharacterComponent(ImageView image, const Component& component, const CharacterShapeLimits& limits) {
   return HasCharacterSize(image, component, limits) && !IsStrayStroke(ComputeComponentOrientation(component), limits) &&
          !IsCrossedMoreThan(CountComponentCrossings(component, image), limits.crossing_limit);

@@ -3,6 +3,7 @@
 
 #include "imaging/bitonal/components.h"
 #include "networks/classifier.h"
+#include "records/orientation.h"
 
 namespace yelm {
 
@@ -19,6 +20,9 @@ struct CharacterShapeLimits {
   double thin_ratio = 0.18;  // a component with a smaller ratio of its moments is a thin stroke
   double min_ratio = 0.05;
 };
+
+// With the crossing limit of the simple scripts.
+CharacterShapeLimits SimpleCharacterLimits(const CharacterShapeSettings& shape);
 
 // `image` is the bitonal one in which the component was found.
 bool IsCharacterComponent(ImageView image, const Component& component, const CharacterShapeLimits& limits);

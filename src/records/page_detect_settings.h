@@ -251,6 +251,8 @@ struct ExternalGeometrySettings {
   bool use_external_tetragon_sides = false;
   Tetragon corners{};
   TetragonSides sides;
+
+  bool is_given() const { return use_external_page_corners || use_external_tetragon_sides; }
 };
 
 struct TextSnippetSettings {
