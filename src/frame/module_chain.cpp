@@ -19,6 +19,7 @@
 #include "cleanup/sharpen_module.h"
 #include "frame/dump_module.h"
 #include "text/finder/find_text_module.h"
+#include "text/print_type/print_type_module.h"
 #include "text/recognition/rec_text_module.h"
 #include "text/rules/find_lines_module.h"
 
@@ -65,7 +66,7 @@ constexpr ProcessProc kAfterDetection[] = {
     CFindText::YRM_ProcessProc,
     NoModule,  // CDetectColorObjects
     NoModule,  // CHalfTone
-    NoModule,  // CDetectMpHp
+    CDetectMpHp::YRM_ProcessProc,
     NoModule,  // CZoneExtract
     CRecText::YRM_ProcessProc,
     NoModule,  // CColorAdj

@@ -32,4 +32,12 @@ Image WithoutBarcodesAndLines(ImageView page, ImageView index_image) {
   return WithoutLabels(page, index_image, [](uint8_t label) { return IsBarcode(label) || label == kGraphicLineLabel; });
 }
 
+Image WithoutGraphics(ImageView page, ImageView index_image) {
+  return WithoutLabels(page, index_image, [](uint8_t label) {
+    // The two high bits hold the kind of picture, and the others what was found there.
+    const bool is_picture = label >= 64 && label < 192;
+    return IsBarcode(label) || is_picture || (label & 63) == kGraphicLineLabel;
+  });
+}
+
 }  // namespace yelm
