@@ -15,4 +15,10 @@ Vector<ModulePage> PendingFaces(AttributeStore& store, std::string_view done_key
   return pages;
 }
 
+Status RunModuleIf(bool enabled, AttributeStore& store, const char* timing_name, Status (*process)(ModulePage& page)) {
+  const auto always = [](const AttributeStore& /*store*/) { return true; };
+  const auto never = [](const AttributeStore& /*store*/) { return false; };
+  return RunModule(store, {timing_name, enabled ? +always : +never, process});
+}
+
 }  // namespace yelm

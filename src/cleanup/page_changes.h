@@ -22,4 +22,7 @@ inline constexpr std::string_view kCompanionImageKeys[] = {kAltImageKey, kIndexI
 // when they are all marked done.
 Vector<ModulePage> PendingFaces(AttributeStore& store, std::string_view done_key);
 
+// For a module whose enable test writes to the store, and has been run by the caller.
+Status RunModuleIf(bool enabled, AttributeStore& store, const char* timing_name, Status (*process)(ModulePage& page));
+
 }  // namespace yelm

@@ -10,12 +10,14 @@
 #include "binarize/orientation/orientation_module.h"
 #include "cleanup/background/background_detect_module.h"
 #include "cleanup/background/background_fill_module.h"
+#include "cleanup/blank/blank_page_module.h"
 #include "cleanup/deskew/deskew_module.h"
 #include "cleanup/geometry/border_crop_module.h"
 #include "cleanup/geometry/final_image_module.h"
 #include "cleanup/geometry/quarter_turn_module.h"
 #include "cleanup/geometry/square_pixels_module.h"
 #include "cleanup/gray_output.h"
+#include "cleanup/merge/merge_module.h"
 #include "cleanup/sharpen_module.h"
 #include "frame/dump_module.h"
 #include "text/finder/find_text_module.h"
@@ -48,7 +50,7 @@ constexpr ProcessProc kPageDetection = CSkewDetect::YRM_ProcessProc;
 constexpr ProcessProc kAfterDetection[] = {
     NoModule,  // CHoleDet
     NoModule,  // CHoleFil
-    NoModule,  // CBlkPage
+    CBlkPage::YRM_ProcessProc,
     NoModule,  // CColrDet
     NoModule,
     NoModule,  // CBarcode
@@ -73,7 +75,7 @@ constexpr ProcessProc kAfterDetection[] = {
     NoModule,  // CBleach
     CSharpen::YRM_ProcessProc,
     FinishImage,
-    NoModule,  // CMergeFB
+    CMergeFB::YRM_ProcessProc,
 };
 
 // Parsing, and two after the chain.
