@@ -12,7 +12,7 @@ Result<ByteStream> OpenDocumentTarget(const DocumentTarget& target, size_t (*buf
 }
 
 Status FinishDocumentTarget(const DocumentTarget& target, ByteStream& stream) {
-  if (target.is_file()) return target.append ? stream.Commit() : WriteWholeFile(target.path, stream.written());
+  if (target.is_file()) return target.append ? stream.Commit() : std::move(stream).SaveAs(target.path);
   if (!target.append) return DeliverToBuffer(stream.written(), target.buffer, *target.length);
   const Bytes document = stream.ReadRange(0, stream.size());
   const bool fits = document.size() <= target.buffer.size();

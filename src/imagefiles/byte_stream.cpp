@@ -121,13 +121,22 @@ Status ByteStream::Commit() {
     return status;
   }
   Vector<Patch> undo;
-  undo.push_back(OriginalBytes(kept_size_, original_size_ - kept_size_));
+  undo.push_back(OriginalBytes(kept_size_, std::min(size(), original_size_) - kept_size_));
   for (const Patch& patch : patches_) undo.push_back(OriginalBytes(patch.offset, Count(patch.bytes)));
   if (WriteChanges()) return CloseWrittenFile(std::move(file_));
 
   static_cast<void>(TruncateFile(file_.get(), original_size_));
   for (const Patch& patch : undo) WriteToFile(patch.offset, patch.bytes);
   return kWriteFailed;
+}
+
+Status ByteStream::SaveAs(const char* path) && {
+  // Devices and pipes have no size, and nothing to keep.
+  std::optional<ByteStream> old = FileSize(path) > 0 ? OpenForUpdate(path) : std::nullopt;
+  if (!old) return WriteWholeFile(path, tail_);
+  old->CutAt(0);
+  old->tail_ = std::move(tail_);
+  return old->Commit();
 }
 
 Status DeliverToBuffer(ByteSpan bytes, std::span<uint8_t> buffer, int& length) {

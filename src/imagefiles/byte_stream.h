@@ -43,7 +43,9 @@ class ByteStream {
 
   // Puts all changes into the file, or none.
   Status Commit();
-  // All that was written to a stream that started empty.
+
+  // These three are for a stream that started empty. A file that cannot be replaced whole stays as it was.
+  Status SaveAs(const char* path) &&;
   ByteSpan written() const { return tail_; }
   Bytes TakeWritten() && { return std::move(tail_); }
 

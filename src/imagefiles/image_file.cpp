@@ -100,7 +100,7 @@ template <typename Deliver>
 Status WriteImage(Medium medium, ImageFileType type, ImageView image, const WriteOptions& options, Deliver deliver) {
   ByteStream stream;
   const Status status = Encode(stream, medium, type, image, options);
-  if (status.ok() || (status == kBadMetadata && IsJpeg(type))) YELM_TRY(deliver(stream.written()));
+  if (status.ok() || (status == kBadMetadata && IsJpeg(type))) YELM_TRY(deliver(stream));
   return status;
 }
 
@@ -153,8 +153,8 @@ Result<int> CountImagesInFile(const char* path) {
 }
 
 Status WriteImageFile(const char* path, ImageFileType type, ImageView image, const WriteOptions& options) {
-  return WriteImage(Medium::kFile, type, image, options, [&](ByteSpan bytes) {
-    const Status status = WriteWholeFile(path, bytes);
+  return WriteImage(Medium::kFile, type, image, options, [&](ByteStream& stream) {
+    const Status status = std::move(stream).SaveAs(path);
     return status == kCannotOpen ? ReportUncreatable(path, type, options.messages) : status;
   });
 }
@@ -162,7 +162,7 @@ Status WriteImageFile(const char* path, ImageFileType type, ImageView image, con
 Status WriteImageBuffer(std::span<uint8_t> buffer, int& length, ImageFileType type, ImageView image,
                         const WriteOptions& options) {
   return WriteImage(Medium::kBuffer, type, image, options,
-                    [&](ByteSpan bytes) { return DeliverToBuffer(bytes, buffer, length); });
+                    [&](ByteStream& stream) { return DeliverToBuffer(stream.written(), buffer, length); });
 }
 
 Result<Bytes> EncodeImage(ImageFileType type, ImageView image, const WriteOptions& options) {

@@ -177,6 +177,10 @@ TEST_F(ImageFile, AppendsTiffPagesOrLeavesTheFileAlone) {
     const test::FullDisk full(before.size() + 50);
     EXPECT_EQ(AppendImageFile(path_.c_str(), kTiff, bitonal), kWriteFailed);
   }
+  {
+    const test::FullDisk full(50);
+    EXPECT_EQ(WriteImageFile(path_.c_str(), kTiff, bitonal), kWriteFailed);
+  }
   EXPECT_EQ(test::ReadFile(path_), before);
 }
 
