@@ -17,6 +17,8 @@
 #include "cleanup/geometry/quarter_turn_module.h"
 #include "cleanup/geometry/square_pixels_module.h"
 #include "cleanup/gray_output.h"
+#include "cleanup/holes/hole_detect_module.h"
+#include "cleanup/holes/hole_fill_module.h"
 #include "cleanup/merge/merge_module.h"
 #include "cleanup/sharpen_module.h"
 #include "frame/dump_module.h"
@@ -48,8 +50,8 @@ constexpr ProcessProc kBeforeDetection[] = {
 constexpr ProcessProc kPageDetection = CSkewDetect::YRM_ProcessProc;
 
 constexpr ProcessProc kAfterDetection[] = {
-    NoModule,  // CHoleDet
-    NoModule,  // CHoleFil
+    CHoleDet::YRM_ProcessProc,
+    CHoleFil::YRM_ProcessProc,
     CBlkPage::YRM_ProcessProc,
     NoModule,  // CColrDet
     NoModule,
