@@ -8,6 +8,7 @@
 #include "binarize/binarize_module.h"
 #include "binarize/despeckle_module.h"
 #include "binarize/orientation/orientation_module.h"
+#include "binarize/pictures/picture_modules.h"
 #include "cleanup/background/background_detect_module.h"
 #include "cleanup/background/background_fill_module.h"
 #include "cleanup/blank/blank_page_module.h"
@@ -68,8 +69,8 @@ constexpr ProcessProc kAfterDetection[] = {
     NoModule,
     CFindLines::YRM_ProcessProc,
     CFindText::YRM_ProcessProc,
-    NoModule,  // CDetectColorObjects
-    NoModule,  // CHalfTone
+    CDetectColorObjects::YRM_ProcessProc,
+    CHalfTone::YRM_ProcessProc,
     CDetectMpHp::YRM_ProcessProc,
     NoModule,  // CZoneExtract
     CRecText::YRM_ProcessProc,

@@ -16,6 +16,16 @@ inline constexpr uint8_t kPatchCodeLabel = 45;  // likewise
 inline constexpr uint8_t kBarcodeSpaceLabel = 63;
 inline constexpr uint8_t kNoLabel = 255;
 
+// Inside a picture, one of the two high bits is set above the label.
+inline constexpr uint8_t kLabelBits = 0x3F;
+inline constexpr uint8_t kDarkPictureBit = 0x40;
+inline constexpr uint8_t kLightPictureBit = 0x80;
+
+constexpr bool IsPictureLabel(uint8_t label) {
+  return label >= kDarkPictureBit && label <= (kLightPictureBit | kLabelBits);
+}
+constexpr bool IsBarcodeLabel(uint8_t label) { return label != kNoLabel && (label & kBarcodeLabel) != 0; }
+
 // The stored index image of the current face. When there is none yet, one of the page's size is stored first.
 Image& IndexImageOf(AttributeStore& store, ImageView page);
 

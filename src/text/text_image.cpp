@@ -5,8 +5,6 @@
 namespace yelm {
 namespace {
 
-bool IsBarcode(uint8_t label) { return label != kNoLabel && (label & kBarcodeLabel) != 0; }
-
 Image WithoutLabels(ImageView page, ImageView index_image, auto is_unwanted) {
   Image text = CopyImageRecord(page);
   if (!index_image.is_gray()) return text;
@@ -26,17 +24,18 @@ Image WithoutLabels(ImageView page, ImageView index_image, auto is_unwanted) {
 
 }  // namespace
 
-Image WithoutBarcodes(ImageView page, ImageView index_image) { return WithoutLabels(page, index_image, IsBarcode); }
+Image WithoutBarcodes(ImageView page, ImageView index_image) {
+  return WithoutLabels(page, index_image, IsBarcodeLabel);
+}
 
 Image WithoutBarcodesAndLines(ImageView page, ImageView index_image) {
-  return WithoutLabels(page, index_image, [](uint8_t label) { return IsBarcode(label) || label == kGraphicLineLabel; });
+  return WithoutLabels(page, index_image,
+                       [](uint8_t label) { return IsBarcodeLabel(label) || label == kGraphicLineLabel; });
 }
 
 Image WithoutGraphics(ImageView page, ImageView index_image) {
   return WithoutLabels(page, index_image, [](uint8_t label) {
-    // The two high bits hold the kind of picture, and the others what was found there.
-    const bool is_picture = label >= 64 && label < 192;
-    return IsBarcode(label) || is_picture || (label & 63) == kGraphicLineLabel;
+    return IsBarcodeLabel(label) || IsPictureLabel(label) || (label & kLabelBits) == kGraphicLineLabel;
   });
 }
 

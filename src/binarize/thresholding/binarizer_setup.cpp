@@ -7,6 +7,7 @@ Result<BinarizerSetup> LoadBinarizerSetup(const AttributeStore& store, const Bin
   YELM_ASSIGN(setup.binarize, CBinarize::YRM_LoadSettings(store, overrides));
   YELM_ASSIGN(setup.orientation, CAOrient::YRM_LoadSettings(store, store.image_bag()));
   YELM_ASSIGN(setup.find_text, CFindText::YRM_LoadSettings(store));
+  YELM_ASSIGN(setup.color_objects, CDetectColorObjects::YRM_LoadSettings(store));
   return setup;
 }
 

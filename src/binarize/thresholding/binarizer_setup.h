@@ -1,5 +1,6 @@
 #pragma once
 
+#include "binarize/pictures/color_object_settings.h"
 #include "records/binarize_settings.h"
 #include "records/find_text_settings.h"
 #include "records/orientation.h"
@@ -11,6 +12,7 @@ struct BinarizerSetup {
   BinarizeSettings binarize;
   OrientationSettings orientation;
   FindTextSettings find_text;
+  ColorObjectSettings color_objects;
 };
 
 // For the current face. An empty store gives the defaults.

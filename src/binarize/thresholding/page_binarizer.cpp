@@ -1,6 +1,8 @@
 #include "binarize/thresholding/page_binarizer.h"
 
+#include "binarize/pictures/picture_detection.h"
 #include "imaging/color/level_counts.h"
+#include "imaging/drawing/fills.h"
 #include "imaging/filters/dither.h"
 #include "imaging/geometry/tetragon.h"
 #include "imaging/scaling/bitonal_scaling.h"
@@ -32,11 +34,24 @@ Result<Image> BinarizeColorByGradient(ImageView image, GrayWeights weights, cons
   return BinarizeByGradient(gray, thresholds);
 }
 
+// Empty when there are none.
+Image BarcodeMask(ImageView image, std::span<const BarcodeRecord> barcodes) {
+  const auto is_known = [](const BarcodeRecord& barcode) { return barcode.type != BarcodeTypeIndex::kUnknown; };
+  if (std::ranges::none_of(barcodes, is_known)) return {};
+  Image mask(image.size(), PixelFormat::kBitonal, image.resolution(), kWhite);
+  for (const BarcodeRecord& barcode : barcodes) FillTetragon(mask, barcode.corners, {kBlack, kBlack, kBlack});
+  return mask;
+}
+
 // `pictures` is the picture mask of an earlier pass, or empty.
 Result<BinarizedPass> RunBinarizationPass(const BinarizerSetup& setup, ImageView image, const PageContext& context,
                                           const BinarizeThresholds& thresholds, Image& pictures) {
   const Image undithered = setup.binarize.DitherDetection ? SmoothMarkedBlocks(image) : Image();
   if (!undithered.empty()) image = undithered;
+  if (setup.binarize.IgnorePictures && pictures.empty()) {
+    const Image barcodes = BarcodeMask(image, context.barcodes);
+    pictures = DetectColorObjects(setup.color_objects, context.outline, image, {.barcodes = barcodes}).mask;
+  }
   return BinarizeChannels(setup, image, {context.outline, pictures, context.scanner_mask}, thresholds);
 }
 

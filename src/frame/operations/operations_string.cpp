@@ -8,6 +8,7 @@
 #include "frame/operations/token_scanners.h"
 #include "imagefiles/image_file.h"
 #include "imaging/geometry/measures.h"
+#include "records/output_format.h"
 
 namespace yelm {
 namespace {
@@ -113,18 +114,19 @@ void AddWantedSections(const AttributeStore& store, std::string_view operations,
                    on("CRecText.DoRecognitionMICR.Bool") || on("CFindText.FindMICRLine");
 }
 
-int ColorFormatOf(ImageView image) {
-  return image.is_bitonal() ? kBitonalFormat : image.is_gray() ? kGrayFormat : kColorFormat;
+ColorFormat ColorFormatOf(ImageView image) {
+  return image.is_bitonal() ? ColorFormat::kBitonal : image.is_gray() ? ColorFormat::kGray : ColorFormat::kColor;
 }
 
 // A face is delivered as it came, unless bitonal is asked for, or grey for a page whose front is in colour.
 void StoreColorFormats(AttributeStore& store, const PerFace<Image>& images) {
-  const int wanted = store.GetIntAttribute(Bag::kCommon, kOutputFormatKey).value_or(0);
-  const bool converts = wanted == kBitonalFormat || (wanted == kGrayFormat && images.front.is_color());
+  const auto wanted = static_cast<ColorFormat>(store.GetIntAttribute(Bag::kCommon, kOutputColorFormatKey).value_or(0));
+  const bool converts = wanted == ColorFormat::kBitonal || (wanted == ColorFormat::kGray && images.front.is_color());
   for (const Face face : kFaces) {
     if (images[face].empty()) continue;
-    store.SetIntAttribute(GetImageBag(face), "input_image_color_format", ColorFormatOf(images[face]));
-    store.SetIntAttribute(GetSideBag(face), kOutputFormatKey, converts ? wanted : ColorFormatOf(images[face]));
+    const ColorFormat own = ColorFormatOf(images[face]);
+    store.SetIntAttribute(GetImageBag(face), "input_image_color_format", static_cast<int>(own));
+    store.SetIntAttribute(GetSideBag(face), kOutputColorFormatKey, static_cast<int>(converts ? wanted : own));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "frame/report/barcode_names.h"
 #include "frame/report/report_formats.h"
 #include "records/barcodes.h"
+#include "records/output_format.h"
 
 namespace yelm {
 namespace {
@@ -250,14 +251,14 @@ constexpr std::string_view kBackgroundFillToken = "_DoScannerBkgFill_";
 
 // Between grey and bitonal output, the one asked for last wins.
 Status ChooseGray(const Parse& parse, std::string_view /*value*/, const Keys& /*keys*/) {
-  parse.Set(kOutputFormatKey, kGrayFormat);
+  parse.Set(kOutputColorFormatKey, static_cast<int>(ColorFormat::kGray));
   return kOk;
 }
 
 Status ChooseBitonal(const Parse& parse, std::string_view value, const Keys& keys) {
   const std::optional<std::string_view> after_gray = FindLastToken(parse.operations, kGrayToken);
   if (after_gray && after_gray->size() < value.size()) return kOk;
-  parse.Set(kOutputFormatKey, kBitonalFormat);
+  parse.Set(kOutputColorFormatKey, static_cast<int>(ColorFormat::kBitonal));
   return SwitchOn(parse, value, keys);
 }
 

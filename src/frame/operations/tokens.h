@@ -23,10 +23,6 @@ inline constexpr std::string_view kSettingToken = "_LoadSetting_";
 inline constexpr std::string_view kProcessIdToken = "_ProcessID_";
 
 inline constexpr int kCameraDevice = 2;
-inline constexpr std::string_view kOutputFormatKey = "output_image_color_format";
-inline constexpr int kColorFormat = 1;
-inline constexpr int kGrayFormat = 2;
-inline constexpr int kBitonalFormat = 3;
 
 // What the tokens say about the call as a whole.
 struct CallOptions {

@@ -10,11 +10,6 @@ namespace {
 
 constexpr int kLevelsPerClass = 256 / kCubeSide;
 
-// Indexed by kBlue, kGreen and kRed.
-constexpr std::array<int, 3> ClassesOf(int cell) {
-  return {cell % kCubeSide, cell / kCubeSide % kCubeSide, cell / (kCubeSide * kCubeSide)};
-}
-
 template <typename Visit>
 void ForEachCellAround(int centre, int radius, Visit visit) {
   const auto around = [&](int channel) {

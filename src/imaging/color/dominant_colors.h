@@ -21,6 +21,11 @@ constexpr int CubeCellOf(const uint8_t* pixel, int channels) {
   return channels == 1 ? CubeCellOf(*pixel, *pixel, *pixel) : CubeCellOf(pixel[kRed], pixel[kGreen], pixel[kBlue]);
 }
 
+// Indexed by kBlue, kGreen and kRed.
+constexpr std::array<int, 3> ClassesOf(int cell) {
+  return {cell % kCubeSide, cell / kCubeSide % kCubeSide, cell / (kCubeSide * kCubeSide)};
+}
+
 // Gives the numbers from `first_cluster` up to, but without, `cluster_limit` to the highest peaks among the cells
 // without a label, and to the cells within `radius` (1 or 2) of each. Returns the first number left unused.
 int ClusterColorCube(std::span<const int> counts, std::span<int> labels, int first_cluster, int cluster_limit,
