@@ -18,10 +18,8 @@ namespace yelm {
 namespace {
 
 PageDetectSettings InPixels(PageDetectSettings settings, ImageView image) {
-  for (const Side side : kSides) {
-    const int margin = UnitsToPixels(settings.offsets[side], IsVertical(side) ? image.x_dpi() : image.y_dpi());
-    settings.offsets[side] = std::min(margin, LengthAcross(side, image.size()));
-  }
+  const PerSide<int> margins = MarginsInPixels(settings.offsets, image.resolution());
+  for (const Side side : kSides) settings.offsets[side] = std::min(margins[side], LengthAcross(side, image.size()));
   settings.crop.thr_crop_crop = UnitsToPixels(settings.crop.thr_crop_crop, image.x_dpi());
   return settings;
 }

@@ -10,6 +10,7 @@
 #include "pagegeom/rectify/rectification_target.h"
 #include "pagegeom/rectify/warps.h"
 #include "pagegeom/results/geometric_results.h"
+#include "pagegeom/results/scanner_background.h"
 #include "support/environment.h"
 #include "support/pages.h"
 
@@ -128,6 +129,19 @@ TEST(OutlineOperations, WhitenByWholeBytes) {
   WhitenOutsideTetragon(image, ToTetragon({20, 0, 60, 1}));
   EXPECT_EQ(test::CountDarkPixels(image, image.bounds()), 48);
   EXPECT_EQ(test::CountDarkPixels(image, {24, 0, 47, 1}), 48);
+}
+
+TEST(ScannerBackground, IsPaintedOnlyWhenDarkEvenAndUnlikeThePage) {
+  const ScannerBkgInfo backing{true, 24, 500, {10, 12, 15}, {20, 22, 25}, {40, 42, 45}};
+  EXPECT_FALSE(ScannerFillBlocked({}, backing, {48, 50, 54}));
+  EXPECT_TRUE(ScannerFillBlocked({}, backing, {48, 50, 53}));
+  EXPECT_TRUE(ScannerFillBlocked({.background_difference = 15}, backing, {200, 200, 200}));
+  EXPECT_TRUE(ScannerFillBlocked({.background_difference = 103}, backing, {200, 200, 200}));
+
+  Image scan({60, 60}, PixelFormat::kGray, {200, 200}, 50);
+  test::FillBox(scan, {20, 20, 39, 39}, {51, 51, 51});
+  const Image mask = *BuildScannerBackgroundMask({}, scan, backing);
+  EXPECT_EQ(test::CountDarkPixels(mask, mask.bounds()), 18 * 18);
 }
 
 }  // namespace

@@ -105,9 +105,15 @@ YELM_VECTORISED void AddToLevels(const int16_t* changes, int count, uint8_t* lev
   for (int i = 0; i < count; ++i) levels[i] = ClampToByte(levels[i] + changes[i]);
 }
 
-int16_t LevelChange(int percent, double deviation) {
-  const double change = std::floor(-static_cast<double>(percent) * TruncToInt(deviation - 0.5) / 100);
-  return static_cast<int16_t>(std::clamp(change, -255.0, 255.0));
+// For each cell of a row, rounded down.
+YELM_VECTORISED void ComputeLevelChanges(int percent, QuadraticSurface surface, double mean, int y,
+                                         std::span<int> changes) {
+  constexpr double kLargestDeviation = 2000;  // far beyond what a byte shows, and times a setting still an int
+  for (int cell = 0; cell < Count(changes); ++cell) {
+    const double deviation = SurfaceAt(surface, cell * kCorrectionCell, y) - mean - 0.5;
+    const int hundredths = -percent * static_cast<int>(std::clamp(deviation, -kLargestDeviation, kLargestDeviation));
+    changes[cell] = std::clamp((hundredths - (hundredths < 0 ? 99 : 0)) / 100, -255, 255);
+  }
 }
 
 }  // namespace
@@ -143,15 +149,17 @@ Result<std::optional<IlluminationModel>> EstimateIlluminationModel(ImageView ima
 }
 
 void ApplyIlluminationCorrection(int percent, const IlluminationModel& model, MutableImageView image) {
-  const auto corrected = [](int length) { return (length - 2) / kCorrectionCell * kCorrectionCell; };
-  const int width = corrected(image.width());
+  const Size cells{(image.width() - 2) / kCorrectionCell, (image.height() - 2) / kCorrectionCell};
   const int channels = image.channels();
-  Vector<int16_t> changes(static_cast<size_t>(width) * channels);
-  for (int y = 0; y < corrected(image.height()); y += kCorrectionCell) {
+  Vector<int> cell_changes(cells.width);
+  Vector<int16_t> changes(cell_changes.size() * kCorrectionCell * channels);
+  for (int y = 0; y < cells.height * kCorrectionCell; y += kCorrectionCell) {
     for (int channel = 0; channel < ColorChannelsOf(image); ++channel) {
-      for (int x = 0; x < width; x += kCorrectionCell) {
-        const int16_t change = LevelChange(percent, SurfaceAt(model.surfaces[channel], x, y) - model.means[channel]);
-        for (int i = 0; i < kCorrectionCell; ++i) changes[(x + i) * channels + channel] = change;
+      ComputeLevelChanges(percent, model.surfaces[channel], model.means[channel], y, cell_changes);
+      int position = channel;
+      for (const int change : cell_changes) {
+        for (int i = 0; i < kCorrectionCell; ++i, position += channels)
+          changes[position] = static_cast<int16_t>(change);
       }
     }
     for (int i = 0; i < kCorrectionCell; ++i) AddToLevels(changes.data(), Count(changes), image.row(y + i));

@@ -67,13 +67,11 @@ Image FilledLike(ImageView photo, Bgr fill) {
   if (!photo.is_color() || (fill[kBlue] == fill[kGreen] && fill[kGreen] == fill[kRed])) {
     return CreateImageLike(photo, fill[kBlue]);
   }
-  Image filled = CopyImageRecord(photo);
-  WithChannels(photo, [&](auto channels) {
-    for (int y = 0; y < photo.height(); ++y) {
-      uint8_t* pixel = filled.row(y);
-      for (int x = photo.width(); x > 0; --x, pixel += channels) std::copy(fill.begin(), fill.end(), pixel);
-    }
-  });
+  // A spare fourth byte gets what the photo has there.
+  Image row = CopyImageRecord(photo.Rows({0, 0}));
+  for (int x = 0; x < row.width(); ++x) std::copy(fill.begin(), fill.end(), row.pixel(x, 0));
+  Image filled = Image::Uninitialised(photo.size(), photo.format(), photo.resolution());
+  for (int y = 0; y < photo.height(); ++y) std::copy_n(row.row(0), row.row_bytes(), filled.row(y));
   return filled;
 }
 
