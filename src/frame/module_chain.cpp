@@ -5,6 +5,7 @@
 #include "frame/dump_module.h"
 #include "pagedetect/page_detect_module.h"
 
+#include "barcode/barcode_module.h"
 #include "binarize/binarize_module.h"
 #include "binarize/despeckle_module.h"
 #include "binarize/orientation/orientation_module.h"
@@ -56,7 +57,7 @@ constexpr ProcessProc kAfterDetection[] = {
     CBlkPage::YRM_ProcessProc,
     NoModule,  // CColrDet
     NoModule,
-    NoModule,  // CBarcode
+    CBarcode::YRM_ProcessProc,
     CSkwCorr::YRM_ProcessProc,
     CSBkgDet::YRM_ProcessProc,
     NoModule,  // CColrDrp
