@@ -113,7 +113,7 @@ Tetragon DrawSymbol(MutableImageView page, const ModuleRows& rows, const SymbolP
 }
 
 std::vector<ReportedBarcode> ReadBarcodes(const std::string& operations, ImageView page) {
-  const ProcessedPage processed = ProcessPage(kAsIs + "_MetadataFormat_JSON_ " + operations, page);
+  const ProcessedPage processed = ProcessPage(kAsIs + operations, page);
   EXPECT_EQ(processed.status, 0) << operations;
   if (processed.status != 0) return {};
   nlohmann::json side = processed.Json();
