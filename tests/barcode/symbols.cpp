@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/arithmetic.h"
+#include "core/containers.h"
 #include "support/environment.h"
 #include "support/page_call.h"
 
