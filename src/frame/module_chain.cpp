@@ -2,11 +2,10 @@
 
 #include <span>
 
-#include "frame/dump_module.h"
-#include "pagedetect/page_detect_module.h"
-
 #include "barcode/barcode_module.h"
 #include "binarize/binarize_module.h"
+#include "binarize/color/color_detect_module.h"
+#include "binarize/color/color_modules.h"
 #include "binarize/despeckle_module.h"
 #include "binarize/orientation/orientation_module.h"
 #include "binarize/pictures/picture_modules.h"
@@ -24,6 +23,7 @@
 #include "cleanup/merge/merge_module.h"
 #include "cleanup/sharpen_module.h"
 #include "frame/dump_module.h"
+#include "pagedetect/page_detect_module.h"
 #include "text/finder/find_text_module.h"
 #include "text/print_type/print_type_module.h"
 #include "text/recognition/rec_text_module.h"
@@ -44,9 +44,10 @@ Status FinishImage(AttributeStore& store) {
 }
 
 constexpr ProcessProc kBeforeDetection[] = {
-    CDumpImg::YRM_ProcessProc, CDPICorr::YRM_ProcessProc,
+    CDumpImg::YRM_ProcessProc,
+    CDPICorr::YRM_ProcessProc,
     NoModule,  // CHealth
-    NoModule,  // CColorCorr
+    CColorCorr::YRM_ProcessProc,
 };
 
 constexpr ProcessProc kPageDetection = CSkewDetect::YRM_ProcessProc;
@@ -55,12 +56,12 @@ constexpr ProcessProc kAfterDetection[] = {
     CHoleDet::YRM_ProcessProc,
     CHoleFil::YRM_ProcessProc,
     CBlkPage::YRM_ProcessProc,
-    NoModule,  // CColrDet
+    CColrDet::YRM_ProcessProc,
     NoModule,
     CBarcode::YRM_ProcessProc,
     CSkwCorr::YRM_ProcessProc,
     CSBkgDet::YRM_ProcessProc,
-    NoModule,  // CColrDrp
+    CColrDrp::YRM_ProcessProc,
     CBinarize::YRM_ProcessProc,
     CSBkgFil::YRM_ProcessProc,
     CAOrient::YRM_ProcessProc,
@@ -75,8 +76,8 @@ constexpr ProcessProc kAfterDetection[] = {
     CDetectMpHp::YRM_ProcessProc,
     NoModule,  // CZoneExtract
     CRecText::YRM_ProcessProc,
-    NoModule,  // CColorAdj
-    NoModule,  // CBleach
+    CColorAdj::YRM_ProcessProc,
+    CBleach::YRM_ProcessProc,
     CSharpen::YRM_ProcessProc,
     FinishImage,
     CMergeFB::YRM_ProcessProc,

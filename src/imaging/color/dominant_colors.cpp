@@ -36,13 +36,15 @@ std::optional<int> HighestFreePeak(std::span<const int> counts, std::span<const 
 }
 
 // The box around the peak, and from there one step downhill.
-void ClaimAround(int peak, int radius, int cluster, std::span<const int> counts, std::span<int> labels) {
+void ClaimAround(int peak, int radius, ClusterRim rim, int cluster, std::span<const int> counts,
+                 std::span<int> labels) {
   labels[peak] = cluster;
   ForEachCellAround(peak, radius, [&](int cell) {
-    if (labels[cell] != kUnlabelledCell) return;
+    const bool own = rim == ClusterRim::kAroundAll && labels[cell] == cluster;
+    if (labels[cell] != kUnlabelledCell && !own) return;
     labels[cell] = cluster;
-    ForEachCellAround(cell, 1, [&](int rim) {
-      if (counts[rim] < counts[cell] && labels[rim] == kUnlabelledCell) labels[rim] = cluster;
+    ForEachCellAround(cell, 1, [&](int next) {
+      if (counts[next] < counts[cell] && labels[next] == kUnlabelledCell) labels[next] = cluster;
     });
   });
 }
@@ -68,26 +70,6 @@ Vector<int> CountColors(ImageView image, ImageView mask, std::span<const Span> r
   return cube;
 }
 
-Vector<ColorClusterRecord> MeasureClusters(const Vector<int>& cube, const Vector<int>& labels, int cluster_limit) {
-  Vector<ColorClusterRecord> clusters(cluster_limit);
-  for (int cell = 0; cell < kCubeCells; ++cell) {
-    if (labels[cell] == kUnlabelledCell) continue;
-    ColorClusterRecord& cluster = clusters[labels[cell]];
-    const double count = cube[cell];
-    cluster.red += count * ClassesOf(cell)[kRed];
-    cluster.green += count * ClassesOf(cell)[kGreen];
-    cluster.blue += count * ClassesOf(cell)[kBlue];
-    cluster.count += cube[cell];
-  }
-  for (ColorClusterRecord& cluster : clusters) {
-    if (cluster.count == 0) continue;
-    for (double* sum : {&cluster.red, &cluster.green, &cluster.blue}) {
-      *sum = TruncToInt(*sum * kLevelsPerClass / cluster.count + kLevelsPerClass - 1);
-    }
-  }
-  return clusters;
-}
-
 void ChooseClusters(DominantColors& colors, const DominantColorOptions& options) {
   const auto largest = std::ranges::max_element(colors.clusters, {}, &ColorClusterRecord::count);
   colors.main_cluster = static_cast<int>(largest - colors.clusters.begin());
@@ -105,16 +87,36 @@ void ChooseClusters(DominantColors& colors, const DominantColorOptions& options)
 }  // namespace
 
 int ClusterColorCube(std::span<const int> counts, std::span<int> labels, int first_cluster, int cluster_limit,
-                     int radius) {
+                     int radius, ClusterRim rim) {
   int cluster = std::min(first_cluster, cluster_limit);
   for (; cluster < cluster_limit; ++cluster) {
     const std::optional<int> peak = HighestFreePeak(counts, labels);
     if (!peak) break;
-    ClaimAround(*peak, std::clamp(radius, 1, 2), cluster, counts, labels);
+    ClaimAround(*peak, std::clamp(radius, 1, 2), rim, cluster, counts, labels);
   }
   std::ranges::replace_if(
       labels, [&](int label) { return label >= cluster_limit; }, kUnlabelledCell);
   return cluster;
+}
+
+Vector<ColorClusterRecord> MeasureClusters(std::span<const int> cube, std::span<const int> labels, int cluster_limit) {
+  Vector<ColorClusterRecord> clusters(cluster_limit);
+  for (int cell = 0; cell < kCubeCells; ++cell) {
+    if (labels[cell] == kUnlabelledCell) continue;
+    ColorClusterRecord& cluster = clusters[labels[cell]];
+    const double count = cube[cell];
+    cluster.red += count * ClassesOf(cell)[kRed];
+    cluster.green += count * ClassesOf(cell)[kGreen];
+    cluster.blue += count * ClassesOf(cell)[kBlue];
+    cluster.count += cube[cell];
+  }
+  for (ColorClusterRecord& cluster : clusters) {
+    if (cluster.count == 0) continue;
+    for (double* sum : {&cluster.red, &cluster.green, &cluster.blue}) {
+      *sum = TruncToInt(*sum * kLevelsPerClass / cluster.count + kLevelsPerClass - 1);
+    }
+  }
+  return clusters;
 }
 
 Result<DominantColors> FindDominantColors(ImageView image, ImageView mask, std::span<const Span> rows,

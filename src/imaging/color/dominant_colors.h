@@ -26,10 +26,13 @@ constexpr std::array<int, 3> ClassesOf(int cell) {
   return {cell % kCubeSide, cell / kCubeSide % kCubeSide, cell / (kCubeSide * kCubeSide)};
 }
 
+// The cells of the box around a peak from which a cluster takes one more step downhill.
+enum class ClusterRim { kAroundNew, kAroundAll };
+
 // Gives the numbers from `first_cluster` up to, but without, `cluster_limit` to the highest peaks among the cells
 // without a label, and to the cells within `radius` (1 or 2) of each. Returns the first number left unused.
 int ClusterColorCube(std::span<const int> counts, std::span<int> labels, int first_cluster, int cluster_limit,
-                     int radius);
+                     int radius, ClusterRim rim = ClusterRim::kAroundNew);
 
 struct ColorClusterRecord {
   double red = 0;  // the top level of the mean's class
@@ -40,6 +43,9 @@ struct ColorClusterRecord {
 
   Bgr color() const { return {static_cast<uint8_t>(blue), static_cast<uint8_t>(green), static_cast<uint8_t>(red)}; }
 };
+
+// The size and mean colour of each cluster below the limit.
+Vector<ColorClusterRecord> MeasureClusters(std::span<const int> cube, std::span<const int> labels, int cluster_limit);
 
 struct DominantColorOptions {
   int radius = 2;
