@@ -1,0 +1,28 @@
+// The height of a line's characters and the curves along their tops and bottoms, in the line's frame.
+#pragma once
+
+#include "readers/line/line_candidates.h"
+
+namespace yelm {
+
+// Between the two ridges of ink that the tops and the bottoms of the characters make, and at most the members' size.
+Result<double> MeasureBandCharacterHeight(ImageView page, const CandidateBoxes& candidates, const CodeLine& line,
+                                          const LineMembers& members);
+
+struct BandEdges {
+  SideEquation top;
+  SideEquation bottom;
+  Vector<Span> glyphs;                   // where each begins and ends along the line
+  std::optional<double> mean_thickness;  // of the glyphs across the line, when there are enough to tell
+};
+
+// Nothing when too few glyphs agree on one of the curves.
+std::optional<BandEdges> FitBandEdgeCurves(ImageView page, const CandidateBoxes& candidates, const CodeLine& line,
+                                           double tolerance);
+
+// The offset of the side x = end_slope y + offset through the point where the curve enters the frame, or leaves it.
+// kDegenerate when it never does.
+Result<double> FindBandCurveStart(Size frame, const SideEquation& curve, double end_slope);
+Result<double> FindBandCurveEnd(Size frame, const SideEquation& curve, double end_slope);
+
+}  // namespace yelm

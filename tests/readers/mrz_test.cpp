@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "documents.h"
+#include "imaging/turning/quarter_turns.h"
+#include "readers/mrz/mrz_reader.h"
+#include "support/environment.h"
+
+namespace yelm {
+namespace {
+
+constexpr MrzResult kReadAll{.DetectOrientation = 1, .FitLineBands = 1, .ReadCharacters = 1};
+
+MrzResult ReadZone(ImageView page, MrzResult request = kReadAll, int status = 0) {
+  test::InitLibrary();
+  EXPECT_EQ(YELM_GetMRZInfo(AliasRecord(page), &request), status);
+  return request;
+}
+
+std::vector<std::string> TextsOf(const MrzResult& result) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < result.LineCount; ++i) texts.emplace_back(result.Lines[i].Text);
+  return texts;
+}
+
+TEST(Mrz, ReadsInEveryFormatAndTurn) {
+  const struct {
+    const std::vector<std::string>& zone;
+    PixelFormat format;
+    Turn turn;
+    double skew;
+    int orientation;
+  } kCases[] = {{test::kPassportZone, PixelFormat::kBgrx, Turn::kNone, 4, 1},
+                {test::kPassportZone, PixelFormat::kBitonal, Turn::kQuarter, -2, 4},
+                {test::kCardZone, PixelFormat::kGray, Turn::kHalf, 0, 2},
+                {test::kCardZone, PixelFormat::kBgr, Turn::kThreeQuarters, 3, 3}};
+  for (const auto& [zone, format, turn, skew, orientation] : kCases) {
+    const test::Scan scan = test::ScanPage(test::MakeIdentityDocument(zone), {.skew_degrees = skew});
+    const MrzResult result = ReadZone(RotateImageQuarterTurns(test::InFormat(scan.image, format), turn));
+    EXPECT_EQ(TextsOf(result), zone);
+    EXPECT_EQ(result.Orientation, orientation);
+    EXPECT_NEAR(result.EstimatedDpi, 300, 45);
+    EXPECT_EQ(result.Done, 1);
+  }
+}
+
+TEST(Mrz, CornersEncloseTheCharactersAndServeAsAHint) {
+  const Image page = test::MakeIdentityDocument(test::kPassportZone);
+  MrzResult result = ReadZone(page);
+  const int baseline = page.height() - 70;
+  EXPECT_LT(test::CornerError(result.Lines[1].Corners, ToTetragon({74, baseline - 31, 1385, baseline})), 7);
+
+  result.LineGiven = 1;
+  std::copy_n(SetMrzReaderDefaults().CandidateThresholds.begin(), 5, result.Thresholds);
+  for (const Point end : {Point{70, baseline - 50.0}, Point{1400, baseline - 50.0}}) {  // right to left, and a point
+    result.Lines[0].FirstPoint = {1400, baseline - 50.0};
+    result.Lines[0].SecondPoint = end;
+    EXPECT_EQ(TextsOf(ReadZone(page, result)), test::kPassportZone);
+  }
+  result.Lines[0].FirstPoint = {70, 400};
+  result.Lines[0].SecondPoint = {1400, 400};
+  EXPECT_EQ(ReadZone(page, result).LineCount, 0);
+}
+
+TEST(Mrz, StopsWhereTheRequestDoes) {
+  const Image page = test::MakeIdentityDocument(test::kCardZone);
+  const MrzResult bands = ReadZone(page, {.DetectOrientation = 1, .FitLineBands = 1});
+  EXPECT_EQ(TextsOf(bands), std::vector<std::string>(3));
+  EXPECT_EQ(bands.Lines[2].BandFound, 1);
+  EXPECT_EQ(ReadZone(page, {.ReadCharacters = 1}).Lines[0].BandFound, 0);
+  ReadZone(page, {.FitLineBands = 1}, YELM_ERROR_DEGENERATE);
+}
+
+TEST(Mrz, FindsNothingOnOtherPages) {
+  const Image pages[] = {Image({1, 1}, PixelFormat::kBgr, {0, 0}),
+                         Image({900, 600}, PixelFormat::kGray, {300, 300}, 240),
+                         test::RandomImage({400, 300}, PixelFormat::kBitonal)};
+  for (const Image& page : pages) {
+    const MrzResult result = ReadZone(page);
+    EXPECT_EQ(result.LineCount + result.Done, 0);
+    EXPECT_EQ(result.Lines[0].SecondPoint, ToPoint({page.width(), page.height()}));
+    EXPECT_EQ(result.Thresholds[1], 96);
+  }
+}
+
+TEST(Mrz, KeepsOnlyTheSurestLongRun) {
+  const auto trimmed = [](const std::string& text) {
+    PitchCells cells;
+    for (const char character : text) cells.push_back({.reading = {character, ' ', character == '?' ? 0.3 : 1}});
+    std::string kept;
+    for (const PitchCell& cell : TrimmedMrzLine(cells)) kept += cell.reading.best;
+    return kept;
+  };
+  const std::string run(20, 'A');
+  EXPECT_EQ(trimmed("XY " + std::string(25, '?') + "  " + run + " Z"), run);
+  EXPECT_EQ(trimmed("  AB C "), "AB C");
+  EXPECT_EQ(trimmed("   "), "");
+}
+
+}  // namespace
+}  // namespace yelm
