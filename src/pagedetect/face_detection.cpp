@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "pagedetect/camera/marks_rectification.h"
+#include "pagedetect/outline/cheque_mode.h"
 #include "pagedetect/outline/outline_search.h"
 #include "pagedetect/outline/outline_shape.h"
 #include "pagedetect/page_image/filler_bands.h"
@@ -104,9 +105,10 @@ class FaceDetector {
   }
 
   Status FindPage() {
+    const bool bitonal = SearchesBitonalImage(settings_, image_);
+    if (!bitonal) YELM_TRY(ReadChequeOnFace(settings_, face_));
     YELM_TRY(FindPageOutline(settings_, options_.edge_map, face_, detected_));
     results_.lms_current = detected_.outline.first;
-    const bool bitonal = SearchesBitonalImage(settings_, image_);
     if (detected_.rectification) {
       const bool warps = settings_.rectify.do_rectangularization && !settings_.do_preview && !bitonal;
       YELM_TRY(warps ? RectifyMarks() : ReturnToPhotoCoordinates());

@@ -67,9 +67,10 @@ void ReadScaling(Readers& read, PageScalingSettings& scaling) {
 }
 
 void ReadChequeSearch(SettingsReader& read, ChequeSearchSettings& search) {
+  constexpr Range kDegrees{0, 40};  // with the slope of the code line, a side must stay short of a right angle
   read("CSkewDetect.check_luv_thr_front.Int", search.check_luv_thr_front, kBounded);
   read("CSkewDetect.check_luv_thr_back.Int", search.check_luv_thr_back, kBounded);
-  read("CSkewDetect.check_min_num_micr.Int", search.check_min_num_micr, kBounded);
+  read("CSkewDetect.check_min_num_micr.Int", search.check_min_num_micr, kPositive);
   read("CSkewDetect.check_max_num_micr.Int", search.check_max_num_micr, kBounded);
   read("CSkewDetect.check_micr_height_to_bot_offset_ratio.Double", search.check_micr_height_to_bot_offset_ratio,
        kBounded);
@@ -77,11 +78,11 @@ void ReadChequeSearch(SettingsReader& read, ChequeSearchSettings& search) {
   read("CSkewDetect.check_falloff_percent.Int", search.check_falloff_percent, kBounded);
   read("CSkewDetect.check_large_bump_thr.Int", search.check_large_bump_thr, kBounded);
   read("CSkewDetect.check_alt_angle_peak_thr.Int", search.check_alt_angle_peak_thr, kBounded);
-  read("CSkewDetect.check_alt_angle_diff.Double", search.check_alt_angle_diff, kBounded);
+  read("CSkewDetect.check_alt_angle_diff.Double", search.check_alt_angle_diff, kDegrees);
   read("CSkewDetect.check_peak_sensitivity_thr.Int", search.check_peak_sensitivity_thr, kBounded);
-  read("CSkewDetect.check_max_angle_diff_top.Double", search.check_max_angle_diff_top, kBounded);
-  read("CSkewDetect.check_max_angle_diff_bot.Double", search.check_max_angle_diff_bot, kBounded);
-  read("CSkewDetect.check_max_angle_diff_lr.Double", search.check_max_angle_diff_lr, kBounded);
+  read("CSkewDetect.check_max_angle_diff_top.Double", search.check_max_angle_diff_top, kDegrees);
+  read("CSkewDetect.check_max_angle_diff_bot.Double", search.check_max_angle_diff_bot, kDegrees);
+  read("CSkewDetect.check_max_angle_diff_lr.Double", search.check_max_angle_diff_lr, kDegrees);
   for (int i = 0; i < Count(search.check_micr_thr); ++i) {
     read(Format("CSkewDetect.check_micr_thr_%d.Byte", i), search.check_micr_thr[i]);
   }

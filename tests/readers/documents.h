@@ -1,9 +1,11 @@
 // Made-up passports and cheques.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/arithmetic.h"
 #include "core/containers.h"
 #include "support/pages.h"
 
@@ -28,6 +30,44 @@ inline Image MakeIdentityDocument(const std::vector<std::string>& zone) {
     const int baseline = page.height() - kMargin - leading * (Count(zone) - 1 - row);
     for (int i = 0; i < Count(zone[row]); ++i) {
       DrawText(page, {kMargin + i * kPitch, baseline}, zone[row].substr(i, 1), {.font = kOcrBFont, .points = 10});
+    }
+  }
+  return page;
+}
+
+// E-13B without its rounded corners, in nine rows of seven squares of 0.013 inch.
+inline const std::map<char, std::string> kMicrGlyphs = {
+    {'0', ".#####. #.....# #.....# #.....# #.....# #.....# #.....# #.....# .#####."},
+    {'1', "...##.. ....#.. ....#.. ....#.. ....#.. ...#### ...#### ...#### ...####"},
+    {'2', "...#### ......# ......# ......# ...#### ...#... ...#... ...#... ...####"},
+    {'3', "..####. .....#. .....#. .....#. ..##### .....## .....## .....## ..#####"},
+    {'4', ".##.... .##.... .##.... .##.... .##.... .##..## .###### .....## .....##"},
+    {'5', "..##### ..#.... ..#.... ..#.... ..##### ......# ......# ......# ..#####"},
+    {'6', ".####.. .#..#.. .#..... .#..... .#..... .###### .#....# .#....# .######"},
+    {'7', "..##### ..#...# ..#...# ......# ....### ....#.. ....#.. ....#.. ....#.."},
+    {'8', ".#####. .#...#. .#...#. .#...#. ####### ##...## ##...## ##...## #######"},
+    {'9', ".###### .#....# .#....# .#....# .###### .....## .....## .....## .....##"},
+    {'C', "....### ....### ##..### ##..... ##..... ##..... ##..### ....### ....###"},
+    {'P', "....### #.#.### #.#.### #.#.### #.#.... #.#.... #.#.... ....... ......."},
+    {'-', "....... ....... ....... ##.##.# ##.##.# ##.##.# ##.##.# ....... ......."},
+    {'/', ".....## .....## ...#.## ...#.## ...#... ##.#... ##.#... ##..... ##....."}};
+
+inline const std::string kChequeLine = "C122105278C 6724-30106P 4593   /0000012500/";
+
+// Grey, 6 by 2.75 inches at 300 dpi.
+inline Image MakeCheque(const std::string& line = kChequeLine) {
+  constexpr double kSquare = 3.9;
+  Image page({1800, 825}, PixelFormat::kGray, {300, 300}, 230);
+  DrawText(page, {100, 120}, "Joanne Foxworthy, 1742 Orchard Lane");
+  DrawText(page, {100, 370}, "Pay to the order of");
+  FillBox(page, {480, 375, 1300, 376}, {20, 20, 20});
+  for (int i = 0; i < Count(line); ++i) {
+    if (line[i] == ' ') continue;
+    const std::string& glyph = kMicrGlyphs.at(line[i]);
+    for (int square = 0; square < Count(glyph); ++square) {
+      const auto x = [&](int column) { return RoundToInt(100 + 37.5 * i + kSquare * (square % 8 + column)); };
+      const auto y = [&](int row) { return RoundToInt(734 + kSquare * (square / 8 + row)); };
+      if (glyph[square] == '#') FillBox(page, {x(0), y(0), x(1) - 1, y(1) - 1}, {20, 20, 20});
     }
   }
   return page;

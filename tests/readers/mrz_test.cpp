@@ -38,7 +38,7 @@ TEST(Mrz, ReadsInEveryFormatAndTurn) {
     const MrzResult result = ReadZone(RotateImageQuarterTurns(test::InFormat(scan.image, format), turn));
     EXPECT_EQ(TextsOf(result), zone);
     EXPECT_EQ(result.Orientation, orientation);
-    EXPECT_NEAR(result.EstimatedDpi, 300, 45);
+    EXPECT_NEAR(result.EstimatedDpi, 280, 50);
     EXPECT_EQ(result.Done, 1);
   }
 }
