@@ -24,14 +24,6 @@ constexpr CharacterShapeLimits kPrintTypeShape{.crossing_limit = INT_MAX,
                                                .min_ratio = 0};
 constexpr double kMaxWholeAspect = 5;  // longer components are judged in square windows
 
-GlyphGrid TurnedClockwise(const GlyphGrid& glyph) {
-  GlyphGrid turned;
-  for (int y = 0; y < kGridSide; ++y) {
-    for (int x = 0; x < kGridSide; ++x) turned[y][x] = glyph[kGridSide - 1 - x][y];
-  }
-  return turned;
-}
-
 // One of the image's components that pass the limits, and fill at least `min_share` of the height of its ink.
 MaybeExample AnyComponent(Workshop& shop, ImageView image, const CharacterShapeLimits& limits, char label,
                           double min_share = 0) {
@@ -51,6 +43,14 @@ MaybeExample AnyComponent(Workshop& shop, ImageView image, const CharacterShapeL
     window.right = window.left + alone.height();
   }
   return Example{NormalizeGlyph(alone, window), label};
+}
+
+// Turning features is not enough for a network that meets turned pages: the normaliser rounds towards the top left, and
+// the network would learn which way is up from that.
+Image TurnedClockwise(ImageView image, int quarters) { return RotateImageQuarterTurns(image, TurnOf(-quarters)); }
+
+MaybeExample AnyCandidate(Workshop& shop, ImageView image, char label, double min_share = 0) {
+  return AnyComponent(shop, TurnedClockwise(image, shop.random.Below(4)), kCandidateShape, label, min_share);
 }
 
 Image Print(Workshop& shop, const Outline& shape) {
@@ -104,7 +104,7 @@ MaybeExample CodeLineComponent(Workshop& shop, const Outline& glyph, double em_p
   Printing printing = CodeLinePrinting(shop, em_pixels);
   // Lines are found before they are straightened.
   if (!shop.testing) printing.max_tilt_degrees = shop.Chance(0.3) ? 20 : 6;
-  return AnyComponent(shop, PrintAndScan(glyph, printing, shop.random).image, kCandidateShape, label, 0.85);
+  return AnyCandidate(shop, PrintAndScan(glyph, printing, shop.random).image, label, 0.85);
 }
 
 MaybeExample OcrBComponent(Workshop& shop, char character, char label) {
@@ -115,7 +115,7 @@ MaybeExample Garbage(Workshop& shop, double print_share) {
   const Image image = shop.Chance(print_share) ? PrintedWord(shop, Script::kLatin)
                       : shop.Chance(0.25)      ? Handwriting(shop)
                                                : Clutter(shop);
-  return AnyComponent(shop, image, kCandidateShape, 'G');
+  return AnyCandidate(shop, image, 'G');
 }
 
 // Scripts that share letters, or at least strokes.
@@ -156,14 +156,12 @@ MaybeExample OrientedComponent(Workshop& shop, Script script) {
   const CharacterShapeLimits& limits = is_complex ? kComplexShape : kSimpleShape;
   if (shop.Chance(0.07)) return AnyComponent(shop, Clutter(shop), limits, kNoClass);
   const Script printed = shop.Chance(0.6) ? script : shop.Chance(0.3) ? Script::kLatin : Pick(shop.random, kScripts);
-  // Normalising leaves its faint, partly covered cells on the right and at the bottom. Were every glyph normalised
-  // upright, the networks would learn to tell the direction from those, and take upside-down pages for upright.
   const int quarters = shop.random.Below(4);
-  const Image word = RotateImageQuarterTurns(PrintedWord(shop, printed), TurnOf(quarters));
-  MaybeExample example = AnyComponent(shop, word, limits, printed == script ? 'U' : kNoClass);
-  for (int i = 0; example && i < quarters; ++i) example->glyph = TurnedClockwise(example->glyph);
+  const std::string_view direction = shop.classes.substr(quarters, 1);
+  const Image image = TurnedClockwise(PrintedWord(shop, printed), quarters);
+  MaybeExample example = AnyComponent(shop, image, limits, printed == script ? direction[0] : kNoClass);
   // Silence on a letter that two scripts share would cost the network its own votes; only a wrong vote does harm.
-  if (example && printed != script && AreKin(printed, script)) example->excused = "U";
+  if (example && printed != script && AreKin(printed, script)) example->excused = direction;
   return example;
 }
 

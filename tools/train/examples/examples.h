@@ -51,7 +51,6 @@ MaybeExample MicrCandidate(Workshop& shop);
 MaybeExample MrzCandidate(Workshop& shop);
 MaybeExample MrzFiller(Workshop& shop);
 MaybeExample PrintTypeComponent(Workshop& shop);
-// Upright, with the label "U".
 MaybeExample OrientedComponent(Workshop& shop, Script script);
 
 inline constexpr std::string_view kMrzAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789<";
