@@ -140,9 +140,10 @@ class Model {
     auto errors = layers_.back().Outputs(errors_);
     errors = layers_.back().Outputs(nodes_);
     for (int i = 0; i < kBatch; ++i) {
-      if (batch[i].label >= 0) errors(i, batch[i].label) -= 1;
-      if (batch[i].excused.none()) continue;
-      for (int k = 0; k < Count(classes_); ++k) errors(i, k) *= batch[i].excused[k] ? 0 : 1;
+      for (int k = 0; k < Count(classes_); ++k) {
+        if (batch[i].wanted[k]) errors(i, k) -= 1;
+        if (batch[i].excused[k]) errors(i, k) = 0;
+      }
     }
   }
 
@@ -188,10 +189,10 @@ class Model {
 void TurnQuarter(Sample& sample, Turning turning) {
   sample.features = RotateFeatureGrid(sample.features);
   if (turning != Turning::kAdvancesClass) return;
-  if (sample.label >= 0) sample.label = (sample.label + 1) % 4;
-  const bool wraps = sample.excused[3];
-  sample.excused <<= 1;
-  sample.excused[0] = wraps;
+  for (std::bitset<kMaxClasses>* directions : {&sample.wanted, &sample.excused}) {
+    *directions <<= 1;
+    (*directions)[0] = (*directions)[4];
+  }
 }
 
 // A short warm-up, then straight down to nothing.

@@ -10,8 +10,8 @@ namespace yelm::train {
 
 struct Sample {
   FeatureVector features{};
-  int label = -1;  // the class that should score 1, if any
-  std::bitset<kMaxClasses> excused;
+  std::bitset<kMaxClasses> wanted;  // the classes that should score 1
+  std::bitset<kMaxClasses> excused;  // those that may score anything
 };
 
 // How a network's callers turn a glyph, and so how the samples are turned while it learns.

@@ -29,7 +29,7 @@ Sample ToSample(const Example& example, Workshop& shop, const RecognitionNetwork
   const GlyphGrid shifted = ShiftGlyph(example.glyph, shop.Chance(0.15) ? 0 : shop.random.Below(kFiveShifts.count));
   Sample sample{ExtractFeatures(shifted, preprocessing)};
   for (int i = 0; i < Count(shop.classes); ++i) {
-    if (shop.classes[i] == example.label) sample.label = i;
+    sample.wanted[i] = shop.classes[i] == example.label || shop.classes[i] == example.second_label;
     sample.excused[i] = Contains(example.excused, shop.classes[i]);
   }
   return sample;
@@ -50,7 +50,7 @@ class Tally {
       return;
     }
     ++labelled_;
-    const bool right = reading.best == example.label;
+    const bool right = reading.best == example.label || reading.best == example.second_label;
     right_ += right;
     (right ? sure_and_right_ : sure_and_wrong_) += sure;
     if (!right) ++confusions_[{example.label, reading.best}];

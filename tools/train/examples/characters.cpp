@@ -12,6 +12,9 @@ constexpr std::string_view kAlphanumerics = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghi
 constexpr std::string_view kUprightOnly = "ABCEFGJKLPQRTUYacefghkrty23457&?@";
 // What a piece of a wide letter may honestly look like.
 constexpr std::string_view kWholeInPieces = "rn|IV.,-";
+// The line recogniser rules "M" out for a box wider than 1.2 times its height, as it is in many faces with serifs. Such
+// a glyph also answers as "m", which its height in the line then turns into the capital.
+constexpr double kWideMAspect = 1.21;
 
 // The normaliser drops size and position, so a character without a class is read as the one of the same shape.
 char ClassOf(char character, std::string_view classes) {
@@ -65,7 +68,8 @@ bool IsShortFigure(char character, const Outline& glyph) { return character == '
 MaybeExample WholeCharacter(Workshop& shop, const Face& face, char character) {
   char label = ClassOf(character, shop.classes);
   if (label == kNoClass) return std::nullopt;
-  Outline glyph = face.Draw(character);
+  const bool curly = character == '\'' && shop.Chance(0.6);
+  Outline glyph = curly ? face.Draw(shop.Chance(0.5) ? "‘" : "’") : face.Draw(character);
   if (glyph.empty() || IsShortFigure(character, glyph)) return std::nullopt;
   if ((character == 'i' || character == 'j') && shop.Chance(0.5)) RemoveDot(glyph);
   if (glyph.empty()) return std::nullopt;
@@ -75,20 +79,40 @@ MaybeExample WholeCharacter(Workshop& shop, const Face& face, char character) {
   const Scanned scanned = PrintAndScan(glyph, shop.TextPrinting(), shop.random);
   if (scanned.ink.height() < 0.8 * glyph.Measure().height() * scanned.em.y) return std::nullopt;
   const bool loose = !shop.testing && shop.Chance(0.08);
-  return Boxed(scanned, loose ? Loosened(scanned.ink, 0.08, shop.random) : scanned.ink, label);
+  const Rect box = loose ? Loosened(scanned.ink, 0.08, shop.random) : scanned.ink;
+  MaybeExample example = Boxed(scanned, box, label);
+  if (example && label == 'M' && box.width() > kWideMAspect * box.height()) example->second_label = 'm';
+  return example;
+}
+
+struct TouchingPair {
+  std::string characters;
+  Outline shape;
+  double joint = 0;  // the x at which the second begins
+};
+
+TouchingPair DrawTouchingPair(Workshop& shop, const Face& face) {
+  if (shop.Chance(0.06)) {
+    const std::string ligature{'f', Pick(shop.random, std::string_view("iilf"))};
+    const Outline shape = face.Draw(ligature);
+    return {ligature, shape, shape.Measure().low.x + shape.Measure().width() * (ligature == "ff" ? 0.46 : 0.56)};
+  }
+  const bool small_letters = shop.Chance(0.7);
+  const auto pick = [&] { return small_letters ? EnglishLetter(shop.random) : Pick(shop.random, kAlphanumerics); };
+  const std::string characters{pick(), pick()};
+  Outline shape = face.Draw(characters[0]);
+  const Outline second = face.Draw(characters[1]);
+  if (shape.empty() || second.empty()) return {};
+  const double joint = shape.Measure().high.x;
+  shape.Add(second, {joint - second.Measure().low.x + shop.random.Uniform(-0.03, 0.02), 0});
+  return {characters, shape, joint};
 }
 
 // Either two touching letters, or one of them after they were cut apart.
 MaybeExample FromTouchingPair(Workshop& shop, const Face& face, bool cut_apart) {
-  const bool small_letters = shop.Chance(0.7);
-  const auto pick = [&] { return small_letters ? EnglishLetter(shop.random) : Pick(shop.random, kAlphanumerics); };
-  const std::string characters{pick(), pick()};
-  Outline pair = face.Draw(characters[0]);
-  const Outline second = face.Draw(characters[1]);
-  if (pair.empty() || second.empty()) return std::nullopt;
-  const double joint = pair.Measure().high.x;
-  pair.Add(second, {joint - second.Measure().low.x + shop.random.Uniform(-0.03, 0.02), 0});
-  const Scanned scanned = PrintAndScan(pair, shop.TextPrinting(), shop.random);
+  const auto [characters, shape, joint] = DrawTouchingPair(shop, face);
+  if (shape.empty()) return std::nullopt;
+  const Scanned scanned = PrintAndScan(shape, shop.TextPrinting(), shop.random);
   if (!cut_apart) return Boxed(scanned, scanned.ink, kNoClass, characters == "rn" ? "m" : "");
 
   const int cut = RoundToInt(scanned.origin.x + (joint + Around(shop.random, 0.07)) * scanned.em.x);
