@@ -10,8 +10,6 @@ namespace {
 constexpr std::string_view kAlphanumerics = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // Turned by half, these are no other character.
 constexpr std::string_view kUprightOnly = "ABCEFGJKLPQRTUYacefghkrty23457&?@";
-// What a piece of a wide letter may honestly look like.
-constexpr std::string_view kWholeInPieces = "rn|IV.,-";
 // The line recogniser rules "M" out for a box wider than 1.2 times its height, as it is in many faces with serifs. Such
 // a glyph also answers as "m", which its height in the line then turns into the capital.
 constexpr double kWideMAspect = 1.21;
@@ -76,7 +74,9 @@ MaybeExample WholeCharacter(Workshop& shop, const Face& face, char character) {
   if ((character == 'I' || character == 'i') && Contains(shop.classes, '|') && IsPlainStem(glyph)) label = '|';
   // Bending the letters a little makes up for the faces that the shelf lacks.
   if (!shop.testing && shop.Chance(0.6)) Wobble(glyph, 0.022, shop.random);
-  const Scanned scanned = PrintAndScan(glyph, shop.TextPrinting(), shop.random);
+  Printing printing = shop.TextPrinting();
+  if (!shop.testing && shop.Chance(0.3)) printing.max_stretch = 1.3;
+  const Scanned scanned = PrintAndScan(glyph, printing, shop.random);
   if (scanned.ink.height() < 0.8 * glyph.Measure().height() * scanned.em.y) return std::nullopt;
   const bool loose = !shop.testing && shop.Chance(0.08);
   const Rect box = loose ? Loosened(scanned.ink, 0.08, shop.random) : scanned.ink;
@@ -124,10 +124,15 @@ MaybeExample FromTouchingPair(Workshop& shop, const Face& face, bool cut_apart) 
   return Boxed(scanned, InkBox(scanned.image, part), label);
 }
 
+// What a piece of a letter may honestly be read as.
+std::string_view WholeInPiecesOf(char character) {
+  return character == 'm' ? "rn|I" : ToUpper(character) == 'W' ? "V|" : "|I.,-";
+}
+
 MaybeExample Fragment(Workshop& shop, const Face& face) {
-  const char character = Pick(shop.random, kAlphanumerics);
+  const char character = shop.Chance(0.5) ? EnglishLetter(shop.random) : Pick(shop.random, kAlphanumerics);
   const Outline glyph = face.Draw(character);
-  if (glyph.Measure().width() < 0.35) return std::nullopt;
+  if (glyph.Measure().width() < 0.33) return std::nullopt;
   const Scanned scanned = PrintAndScan(glyph, shop.TextPrinting(), shop.random);
   Rect part = scanned.ink;
   const int cut = part.left + RoundToInt(part.width() * shop.random.Uniform(0.33, 0.6));
@@ -136,7 +141,7 @@ MaybeExample Fragment(Workshop& shop, const Face& face) {
   } else {
     part.left = part.left + part.right - cut;
   }
-  return Boxed(scanned, InkBox(scanned.image, part), kNoClass, kWholeInPieces);
+  return Boxed(scanned, InkBox(scanned.image, part), kNoClass, WholeInPiecesOf(character));
 }
 
 MaybeExample UpsideDown(Workshop& shop, Outline glyph, const Printing& printing) {

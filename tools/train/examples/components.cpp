@@ -100,6 +100,15 @@ Image Clutter(Workshop& shop) {
   return Print(shop, shop.Chance(0.5) ? DrawGuilloche(shop.random) : DrawMarks(shop.random));
 }
 
+// What is not called machine print is called hand print, so this takes in stains, other scripts and black letter too.
+Image NoHandwriting(Workshop& shop) {
+  if (shop.Chance(0.04)) return Blots(shop);
+  if (shop.Chance(0.7)) return PrintedWord(shop, shop.Chance(0.85) ? Script::kLatin : Pick(shop.random, kScripts));
+  const std::string word = MakeWord(Script::kLatin, shop.random.Between(1, 5), shop.random);
+  const Face& face = shop.PickFace(shop.Chance(0.5) ? "print" : "antique");
+  return Print(shop, face.Draw(word, shop.random.Uniform(-0.1, 0)));
+}
+
 MaybeExample CodeLineComponent(Workshop& shop, const Outline& glyph, double em_pixels, char label) {
   Printing printing = CodeLinePrinting(shop, em_pixels);
   // Lines are found before they are straightened.
@@ -144,11 +153,8 @@ MaybeExample MrzFiller(Workshop& shop) {
 }
 
 MaybeExample PrintTypeComponent(Workshop& shop) {
-  if (shop.Chance(0.42)) return AnyComponent(shop, Handwriting(shop), kPrintTypeShape, 'H', 0.3);
-  if (shop.Chance(0.8)) return AnyComponent(shop, PrintedWord(shop, Script::kLatin), kPrintTypeShape, 'M', 0.3);
-  const std::string word = MakeWord(Script::kLatin, shop.random.Between(2, 7), shop.random);
-  const Outline touching = shop.PickFace("print").Draw(word, shop.random.Uniform(-0.12, -0.02));
-  return AnyComponent(shop, Print(shop, touching), kPrintTypeShape, 'M', 0.3);
+  const bool by_hand = shop.Chance(0.36);
+  return AnyComponent(shop, by_hand ? Handwriting(shop) : NoHandwriting(shop), kPrintTypeShape, by_hand ? 'H' : 'M', 0.2);
 }
 
 MaybeExample OrientedComponent(Workshop& shop, Script script) {
