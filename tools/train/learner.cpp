@@ -18,7 +18,7 @@ constexpr int kFeatureShift = 10;
 constexpr int kNodeShift = 12;
 constexpr float kInputScale = 3;  // gives the features a spread near 1
 constexpr float kPeakRate = 0.005F;
-constexpr float kWeightDecay = 0.015F;
+constexpr float kWeightDecay = 0.002F;
 
 // Nine layers for the windows, four for their blocks of two by two, and one or two for the whole glyph.
 std::vector<NetworkLayer> LayersOf(const Curriculum& curriculum) {

@@ -10,7 +10,7 @@ namespace yelm::train {
 
 struct Sample {
   FeatureVector features{};
-  std::bitset<kMaxClasses> wanted;  // the classes that should score 1
+  std::bitset<kMaxClasses> wanted;   // the classes that should score 1
   std::bitset<kMaxClasses> excused;  // those that may score anything
 };
 

@@ -74,9 +74,7 @@ MaybeExample WholeCharacter(Workshop& shop, const Face& face, char character) {
   if ((character == 'I' || character == 'i') && Contains(shop.classes, '|') && IsPlainStem(glyph)) label = '|';
   // Bending the letters a little makes up for the faces that the shelf lacks.
   if (!shop.testing && shop.Chance(0.6)) Wobble(glyph, 0.022, shop.random);
-  Printing printing = shop.TextPrinting();
-  if (!shop.testing && shop.Chance(0.3)) printing.max_stretch = 1.3;
-  const Scanned scanned = PrintAndScan(glyph, printing, shop.random);
+  const Scanned scanned = PrintAndScan(glyph, shop.TextPrinting(), shop.random);
   if (scanned.ink.height() < 0.8 * glyph.Measure().height() * scanned.em.y) return std::nullopt;
   const bool loose = !shop.testing && shop.Chance(0.08);
   const Rect box = loose ? Loosened(scanned.ink, 0.08, shop.random) : scanned.ink;

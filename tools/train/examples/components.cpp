@@ -154,7 +154,8 @@ MaybeExample MrzFiller(Workshop& shop) {
 
 MaybeExample PrintTypeComponent(Workshop& shop) {
   const bool by_hand = shop.Chance(0.36);
-  return AnyComponent(shop, by_hand ? Handwriting(shop) : NoHandwriting(shop), kPrintTypeShape, by_hand ? 'H' : 'M', 0.2);
+  return AnyComponent(shop, by_hand ? Handwriting(shop) : NoHandwriting(shop), kPrintTypeShape, by_hand ? 'H' : 'M',
+                      0.2);
 }
 
 MaybeExample OrientedComponent(Workshop& shop, Script script) {

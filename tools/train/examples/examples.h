@@ -16,8 +16,8 @@ inline constexpr char kNoClass = '\0';
 
 struct Example {
   GlyphGrid glyph{};
-  char label = kNoClass;       // every other class should score 0,
-  std::string_view excused{};  // except these, which may score anything,
+  char label = kNoClass;         // every other class should score 0,
+  std::string_view excused{};    // except these, which may score anything,
   char second_label = kNoClass;  // and this one, which should score 1 as well
 };
 
