@@ -1,6 +1,7 @@
 #include "imaging/color/tetragon_levels.h"
 
 #include "core/arithmetic.h"
+#include "imaging/bitonal/run_painting.h"
 #include "imaging/channel_dispatch.h"
 #include "imaging/color/conversions.h"
 #include "imaging/geometry/tetragon.h"
@@ -158,16 +159,21 @@ uint8_t FindModeInMaskedTetragon(ImageView gray, const Tetragon& outline, Sample
 
 Result<Vector<Image>> BinarizeTetragonAtThresholds(ImageView image, const Tetragon& outline, ByteSpan thresholds) {
   if (image.is_bitonal()) return kInvalidParameter;
-  Vector<Image> results(thresholds.size());
-  for (Image& result : results) result = Image(image.size(), PixelFormat::kBitonal, image.resolution(), kWhite);
-  ForEachStep(RowsOf(image, outline, 0), 1, [&](int y) {
-    ForEachStep(ColumnsOf(image, outline, y), 1, [&](int x) {
-      const uint8_t level = GrayAt(image, x, y);
-      for (int k = 0; k < Count(thresholds); ++k) {
-        if (level < thresholds[k]) SetBlack(results[k].row(y), x);
-      }
-    });
-  });
+  Image converted;
+  if (image.is_color()) {
+    YELM_ASSIGN(converted, ConvertImageToGray(image, kAnalysisWeights));
+  }
+  Vector<Image> results;
+  for (const uint8_t threshold : thresholds) results.push_back(ThresholdImage(image.is_color() ? converted : image, threshold));
+  const Span rows = RowsOf(image, outline, 0);
+  for (int y = 0; y < image.height(); ++y) {
+    Span inside = rows.Contains(y) ? ColumnsOf(image, outline, y) : Span();
+    if (inside.empty()) inside = {};
+    for (const Image& result : results) {
+      WhitenRowSegment(result, y, {0, inside.first - 1});
+      WhitenRowSegment(result, y, {inside.last + 1, image.width() - 1});
+    }
+  }
   return results;
 }
 
