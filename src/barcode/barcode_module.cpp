@@ -1,5 +1,6 @@
 #include "barcode/barcode_module.h"
 
+#include "barcode/linear_path.h"
 #include "core/module.h"
 #include "imaging/filters/convolution.h"
 #include "records/barcode_settings.h"
@@ -14,9 +15,17 @@ bool GetYRMEnableFromAttributeStore(const AttributeStore& store) {
   return store.IsOn(store.image_bag(), "CBarcode.Enable");
 }
 
-Status ReadBarcodes(const BarcodeSettings& /*settings*/, ImageView /*image*/, const Tetragon& /*page*/,
-                    BarcodeResults& /*barcodes*/) {
-  return kOk;
+BarcodeSettings WithOnlyPatchCodes(BarcodeSettings settings) {
+  for (int index = 0; index < static_cast<int>(BarcodeTypeIndex::kPatchCode1); ++index)
+    settings.types[index].enabled = false;
+  return settings;
+}
+
+Status ReadBarcodes(const BarcodeSettings& settings, ImageView image, const Tetragon& page, BarcodeResults& barcodes) {
+  if (settings.linear_engine) return ReadBarcodesWithLinearEngine(settings, image, page, barcodes);
+  barcodes.clear();
+  const BarcodeSettings patch_codes = WithOnlyPatchCodes(settings);
+  return patch_codes.symbology_mask() != 0 ? ReadBarcodesWithLinearEngine(patch_codes, image, page, barcodes) : kOk;
 }
 
 Result<BarcodeResults> FindBarcodes(const BarcodeSettings& settings, const ModulePage& page) {

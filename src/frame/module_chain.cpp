@@ -3,6 +3,7 @@
 #include <span>
 
 #include "barcode/barcode_module.h"
+#include "barcode/health/health_module.h"
 #include "binarize/binarize_module.h"
 #include "binarize/color/color_detect_module.h"
 #include "binarize/color/color_modules.h"
@@ -46,7 +47,7 @@ Status FinishImage(AttributeStore& store) {
 constexpr ProcessProc kBeforeDetection[] = {
     CDumpImg::YRM_ProcessProc,
     CDPICorr::YRM_ProcessProc,
-    NoModule,  // CHealth
+    CHealth::YRM_ProcessProc,
     CColorCorr::YRM_ProcessProc,
 };
 

@@ -24,13 +24,17 @@ Image Draw(const Target& target) {
   const Size size = target.portrait ? Size{1700, 2200} : Size{2200, 1700};
   Image page = BlankPage(size, 200);
   const Point centre{size.width / 2.0, size.height / 2.0};
-  const Point places[] = {{centre.x, 100}, {size.width - 100.0, centre.y}, {centre.x, size.height - 100.0}, {100, centre.y}};
-  static const ModuleRows kLabels[] = {WithRatio3To1(EncodeSymbol(Zint::kCode39, "ZARVOH10L")), WithRatio3To1(EncodeSymbol(Zint::kCode39, "ZARVOH10P"))};
+  const Point places[] = {
+      {centre.x, 100}, {size.width - 100.0, centre.y}, {centre.x, size.height - 100.0}, {100, centre.y}};
+  static const ModuleRows kLabels[] = {WithRatio3To1(EncodeSymbol(Zint::kCode39, "ZARVOH10L")),
+                                       WithRatio3To1(EncodeSymbol(Zint::kCode39, "ZARVOH10P"))};
   for (int i = 0; i < target.labels; ++i) {
-    DrawSymbol(page, kLabels[target.portrait ? 1 : 0], {places[i], i % 2 == 0 ? 4 : target.side_label_module, 80, 90.0 * i});
+    DrawSymbol(page, kLabels[target.portrait ? 1 : 0],
+               {places[i], i % 2 == 0 ? 4 : target.side_label_module, 80, 90.0 * i});
   }
   for (int y = 20; y < size.height - 20 && target.lines; ++y) {
-    const double middle = centre.x + (target.portrait ? y - centre.y : centre.y - y) + target.wobble * std::sin(y / 40.0);
+    const double middle =
+        centre.x + (target.portrait ? y - centre.y : centre.y - y) + target.wobble * std::sin(y / 40.0);
     for (const int offset : {-322, 242}) {
       const int left = static_cast<int>(middle) + offset;
       const bool is_clear = y > 160 && y < size.height - 160 && left > 140 && left + 80 < size.width - 140;
@@ -83,7 +87,9 @@ TEST(Health, DriftLowersUniformityAndStreaksLowerClarity) {
 }
 
 TEST(Health, SaysWhyThereAreNoScores) {
-  const auto reasons = [](const nlohmann::json& target, const char* heading) { return target.contains(heading) ? target[heading].dump() : target.dump(); };
+  const auto reasons = [](const nlohmann::json& target, const char* heading) {
+    return target.contains(heading) ? target[heading].dump() : target.dump();
+  };
   const auto mentions = [](const std::string& text, const char* word) { return text.find(word) != text.npos; };
   EXPECT_EQ(Analyse(Draw({.labels = 1}))["Found"], false);
   EXPECT_PRED2(mentions, reasons(Analyse(Draw({.labels = 3})), "No Analysis"), "barcodes");
@@ -104,8 +110,10 @@ TEST(Health, TheBackIsExaminedOnlyBehindATargetOnTheFirstPage) {
 
 TEST(Health, SurvivesExtremeSettings) {
   const Image page = Draw({});
-  EXPECT_EQ(ProcessPage(kAnalyse + Setting("CHealth.ThickLineWidth.Int", 0), page).status, YELM_ERROR_INVALID_PARAMETER);
-  for (const std::string key : {"ThickLineWidth", "ThickLineGap", "Delta", "Step", "SegmentLength", "UsablePercentage"}) {
+  EXPECT_EQ(ProcessPage(kAnalyse + Setting("CHealth.ThickLineWidth.Int", 0), page).status,
+            YELM_ERROR_INVALID_PARAMETER);
+  for (const std::string key :
+       {"ThickLineWidth", "ThickLineGap", "Delta", "Step", "SegmentLength", "UsablePercentage"}) {
     for (const int value : {1, 1'000'000}) Analyse(page, Setting("CHealth." + key + ".Int", value));
   }
 }

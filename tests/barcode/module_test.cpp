@@ -1,13 +1,132 @@
 #include <gmock/gmock.h>
 
+#include "barcode/linear_path.h"
 #include "barcode/symbols.h"
+#include "imaging/geometry/tetragon.h"
+#include "imaging/turning/quarter_turns.h"
 #include "support/page_call.h"
+#include "support/pages.h"
 
 namespace yelm::test {
 namespace {
 
-TEST(BarcodeModule, ABlankPageHasNoBarcodes) {
-  EXPECT_THAT(ReadBarcodes("_DoBarcodeDetection_1,6", BlankPage({400, 300})), testing::IsEmpty());
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const std::string kCode39 = "_DoBarcodeDetection_6 ";
+
+// The bars are 0.9 x 0.4 inch.
+Image LabelPage() {
+  Image page = BlankPage({600, 300});
+  DrawSymbol(page, EncodeSymbol(Zint::kCode39, "LABEL"), {.centre = {300, 150}});
+  return page;
+}
+
+TEST(BarcodeModule, ReadsEveryPixelFormatOnceAtAnyNumberOfThresholds) {
+  const Image page = LabelPage();
+  for (const PixelFormat format : {PixelFormat::kBitonal, PixelFormat::kGray, PixelFormat::kBgr}) {
+    for (const std::string& setting :
+         {Setting("CBarcode.Num_Thresholds.Int", 3), Setting("CBarcode.Sharpen_Enable.Bool", 1)}) {
+      const auto barcodes = ReadBarcodes(kCode39 + setting, InFormat(page, format));
+      ASSERT_THAT(TextsOf(barcodes), ElementsAre("LABEL"));
+      EXPECT_LT(CornerError(barcodes[0].corners, ToTetragon({160, 85, 439, 214})), 2);
+    }
+  }
+}
+
+TEST(BarcodeModule, ReportsOnlyWhatIsWithinTheLimitsOfItsType) {
+  const Image page = LabelPage();
+  const auto read = [&](const std::string& key, const std::string& value) {
+    return ReadBarcodes(kCode39 + Setting("CBarcode.BC_3of9_" + key, value), page).size();
+  };
+  EXPECT_EQ(read("MaxWidth.Double", "1.0"), 1U);
+  EXPECT_EQ(read("MaxWidth.Double", "0.8"), 0U);
+  EXPECT_EQ(read("MinHeight.Double", "0.3"), 1U);
+  EXPECT_EQ(read("MinHeight.Double", "0.5"), 0U);
+  EXPECT_EQ(read("MinLength.Int", "5"), 1U);
+  EXPECT_EQ(read("MaxLength.Int", "4"), 0U);
+  // The least width doubles as the width of a module.
+  EXPECT_EQ(read("MinWidth.Double", "0.0101"), 1U);
+  EXPECT_EQ(read("MinWidth.Double", "0.5"), 0U);
+}
+
+TEST(BarcodeModule, ARefusedConfigurationFailsOnlyItsOwnPage) {
+  const Image page = LabelPage();
+  EXPECT_EQ(ProcessPage(kAsIs + "_DoBarcodeDetection_6,102", page).status, YELM_ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(ProcessPage(kAsIs + kCode39 + Setting("CBarcode.BC_3of9_MinWidth.Double", "0.004"), page).status,
+            YELM_ERROR_INVALID_PARAMETER);
+  EXPECT_THAT(TextsOf(ReadBarcodes(kCode39, page)), ElementsAre("LABEL"));
+}
+
+TEST(BarcodeModule, ALongerReadingTakesThePlaceOfTheCallersBarcode) {
+  BarcodeSettings settings;
+  settings.types[0] = {.enabled = true, .max_width = 9, .max_height = 9, .max_length = 9};
+  const Image page = LabelPage();
+  for (const auto& [given, kept] : {std::pair("LAB", "LABEL"), std::pair("OTHER", "OTHER")}) {
+    BarcodeResults barcodes = {{.accepted = true,
+                                .text = given,
+                                .corners = ToTetragon({150, 80, 450, 220}),
+                                .centre = {300, 150},
+                                .external = true}};
+    ASSERT_TRUE(ReadBarcodesWithLinearEngine(settings, page, ImageCorners(page.size()), barcodes).ok());
+    ASSERT_EQ(barcodes.size(), 1U);
+    EXPECT_EQ(barcodes[0].text, kept);
+    EXPECT_TRUE(barcodes[0].accepted && barcodes[0].external);
+  }
+}
+
+TEST(BarcodeModule, SurvivesExtremeSettings) {
+  const Image page = InFormat(LabelPage(), PixelFormat::kBitonal);
+  for (const std::string key :
+       {"BarPerPageMax", "BarPerLineMax", "BarQuality", "BarQualifiers", "Step_Out_Dist", "Num_Bars_To_Check",
+        "Min_Mid_Dist", "Search_Dist", "Min_Rect_Conf", "Min_Rect_Support", "Bar_Tube", "PatchStep", "PatchMinCount",
+        "PatchWidthMargin", "PatchDeadZone", "BC_3of9_MinLength"}) {
+    for (const int value : {0, -1, 1'000'000, INT_MAX}) {
+      EXPECT_THAT(
+          ProcessPage(kAsIs + "_DoBarcodeDetection_6,10 " + Setting("CBarcode." + key + ".Int", value), page).status,
+          testing::AnyOf(0, YELM_ERROR_INVALID_PARAMETER))
+          << key;
+    }
+  }
+}
+
+// At 100 dpi, with the bars `distance` pixels from the left edge.
+Image PatchPage(const std::string& bars, int distance, int length = 200) {
+  Image page = BlankPage({900, 900}, 100);
+  for (const char bar : bars) {
+    const int width = bar == 'T' ? 20 : 8;
+    FillBox(page, {distance, 400, distance + width - 1, 400 + length - 1}, {});
+    distance += width + 8;
+  }
+  return page;
+}
+
+TEST(PatchCodes, AreReadFromTheNearestEdgeInwards) {
+  const std::pair<std::string, std::string> patches[] = {{"TTtt", "1"}, {"TttT", "2"}, {"TtTt", "3"},
+                                                         {"tTTt", "4"}, {"tTtT", "T"}, {"ttTT", "6"}};
+  // Along the bars, for the left, bottom, right and top edge.
+  const int directions[] = {2, 3, 4, 1};
+  for (const auto& [bars, name] : patches) {
+    for (int quarters = 0; quarters < 4; ++quarters) {
+      const std::string engine = Setting("CBarcode.ZarvoEngine.Bool", quarters % 2);
+      const auto barcodes = ReadBarcodes("_DoBarcodeDetection_10 " + engine,
+                                         RotateImageQuarterTurns(PatchPage(bars, 50), TurnOf(quarters)));
+      ASSERT_THAT(TextsOf(barcodes), ElementsAre("PatchCode" + name)) << quarters;
+      EXPECT_EQ(barcodes[0].type, "PATCH" + name);
+      EXPECT_EQ(barcodes[0].direction, directions[quarters]);
+      if (quarters == 0) {
+        EXPECT_LT(CornerError(barcodes[0].corners, ToTetragon({45, 395, 134, 604})), 2);
+      }
+    }
+  }
+}
+
+TEST(PatchCodes, MustBeLongEnoughNearAnEdgeAndHalfThin) {
+  const auto read = [](const Image& page) { return ReadBarcodes("_DoBarcodeDetection_10", page); };
+  EXPECT_EQ(read(PatchPage("TTtt", 50, 48)).size(), 1U);
+  EXPECT_THAT(read(PatchPage("TTtt", 50, 40)), IsEmpty());
+  EXPECT_THAT(read(PatchPage("TTtt", 410)), IsEmpty());
+  EXPECT_THAT(read(PatchPage("TTTt", 50)), IsEmpty());
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ ModuleRows EncodeSymbol(Zint symbology, const std::string& text, const std::stri
   size_t width = 0;
   std::istringstream lines(dump.output);
   for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("Warning")) continue;
     rows.push_back(ModulesOf(line));
     width = std::max(width, rows.back().rfind('#') + 1);
   }

@@ -125,7 +125,8 @@ int CountStreakColumns(const Vector<HealthLevels>& levels) {
     const int noise = noise_factor * TypicalChange(column);
     for (int x = 2; x < Count(column); ++x) {
       const int from_end = end == End::kDark ? column[x] : 256 - column[x];
-      if (std::abs(column[x] - column[x - 2]) > allowance + std::min(from_end / 16, allowance) + noise) is_streak[x] = 1;
+      if (std::abs(column[x] - column[x - 2]) > allowance + std::min(from_end / 16, allowance) + noise)
+        is_streak[x] = 1;
     }
   };
   for (int c = 0; c < Count(levels); ++c) {
@@ -141,10 +142,12 @@ int ScoreOf(int64_t value, int healthy, int scaler, int divisor) {
 
 }  // namespace
 
-void MeasureHealthTargetScores(const HealthSettings& settings, ImageView image, uint8_t threshold, const Rect& area, HealthResults& results) {
+void MeasureHealthTargetScores(const HealthSettings& settings, ImageView image, uint8_t threshold, const Rect& area,
+                               HealthResults& results) {
   const Vector<HealthLevels> levels = MeasureHealthTargetLevels(image, threshold, area);
   int drift = 0;
-  for (const HealthLevels& channel : levels) drift = std::max(drift, BackgroundDrift(channel.bright, image.x_dpi() / 4));
+  for (const HealthLevels& channel : levels)
+    drift = std::max(drift, BackgroundDrift(channel.bright, image.x_dpi() / 4));
   const int streaks = MulDiv(CountStreakColumns(levels) * kReferenceWidth, image.x_dpi(), image.width());
   results.Uniformity = ScoreOf(drift, settings.MaxHealthyBkgDiff, settings.UniformityScaler, 10);
   results.Clarity = ScoreOf(streaks, settings.MaxHealthyNumStreaks, settings.ClarityScaler, 1);

@@ -25,9 +25,12 @@ struct Analysis {
 Result<Vector<Analysis>> PendingAnalyses(AttributeStore& store) {
   Vector<Analysis> analyses;
   for (const Face face : kFaces) {
-    if (const Image* image = store.GetImageAttribute(GetImageBag(face), kPageImageKey)) analyses.push_back({face, *image});
+    if (const Image* image = store.GetImageAttribute(GetImageBag(face), kPageImageKey))
+      analyses.push_back({face, *image});
   }
-  const auto is_done = [&](const Analysis& analysis) { return store.IsNonZero(GetImageBag(analysis.face), kProcessingDoneKey); };
+  const auto is_done = [&](const Analysis& analysis) {
+    return store.IsNonZero(GetImageBag(analysis.face), kProcessingDoneKey);
+  };
   if (std::ranges::all_of(analyses, is_done)) analyses.clear();
   for (Analysis& analysis : analyses) {
     YELM_ASSIGN(analysis.settings, YRM_LoadSettings(store, GetImageBag(analysis.face)));

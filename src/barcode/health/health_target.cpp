@@ -36,12 +36,15 @@ ImageView TrimUniformBottomRows(ImageView image) {
 
 HealthLabel LocateHealthTarget(const HealthSettings& settings, ImageView image) {
   const int depth = ScaleToResolution(settings.TopInchsToCheck, image.y_dpi(), 1);
-  return ReadHealthTargetLabel(settings, image, {.rows = {0, depth - 1}, .thresholds = std::span(kThresholds).first(kQuickThresholds)});
+  return ReadHealthTargetLabel(settings, image,
+                               {.rows = {0, depth - 1}, .thresholds = std::span(kThresholds).first(kQuickThresholds)});
 }
 
 // Each is read from its edge of the page inwards; the left and right ones in the page turned by a quarter.
 PerSide<HealthLabel> LocateHealthTargetFrame(const HealthSettings& settings, ImageView image) {
-  const auto upper = [&](ImageView page) { return ReadHealthTargetLabel(settings, page, {{0, page.height() / 2 - 1}, kThresholds}); };
+  const auto upper = [&](ImageView page) {
+    return ReadHealthTargetLabel(settings, page, {{0, page.height() / 2 - 1}, kThresholds});
+  };
   const auto lower = [&](ImageView page) {
     return ReadHealthTargetLabel(settings, page, {{page.height() / 2, page.height() - 1}, kThresholds, true});
   };
@@ -70,7 +73,8 @@ bool IsPortrait(const HealthSettings& settings, ImageView image, std::string_vie
   return label == settings.BarcodeStringPortrait || (label == BarcodeStringFixed && inches >= kUprightHeight);
 }
 
-Status MeasureHealthTarget(const HealthSettings& settings, ImageView image, const HealthLabel& top_label, HealthResults& results) {
+Status MeasureHealthTarget(const HealthSettings& settings, ImageView image, const HealthLabel& top_label,
+                           HealthResults& results) {
   const PerSide<HealthLabel> labels = LocateHealthTargetFrame(settings, image);
   results.FoundHealthTarget = labels.bottom.found || labels.left.found || labels.right.found;
   if (!results.FoundHealthTarget) return kOk;
@@ -84,7 +88,8 @@ Status MeasureHealthTarget(const HealthSettings& settings, ImageView image, cons
   if (lines.width < ScaleToResolution(settings.ThickLineWidth / 2, image.x_dpi(), kHealthReferenceDpi)) {
     results.DataValidStatus |= kHealthLinesMissing;
   } else {
-    const PerSide<double> widths{labels.left.mean_width, labels.right.mean_width, labels.top.mean_width, labels.bottom.mean_width};
+    const PerSide<double> widths{labels.left.mean_width, labels.right.mean_width, labels.top.mean_width,
+                                 labels.bottom.mean_width};
     MeasureHealthTargetRollers(settings, image, lines, widths, results);
   }
   MeasureHealthTargetScores(settings, image, top_label.threshold, AreaWithin(labels, image), results);

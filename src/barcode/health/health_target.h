@@ -1,4 +1,5 @@
-// The health target: four Code 39 labels, one along each side and each facing outwards, around two thick diagonal lines.
+// The health target: four Code 39 labels, one along each side and each facing outwards, around two thick diagonal
+// lines.
 #pragma once
 
 #include "barcode/health/health_settings.h"

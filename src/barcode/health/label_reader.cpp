@@ -38,7 +38,8 @@ RowBars CollectBars(ImageView image, int y, uint8_t threshold) {
 
 Vector<Bar> Reversed(const RowBars& row) {
   Vector<Bar> bars;
-  for (int i = Count(row.bars) - 1; i >= 0; --i) bars.push_back({row.bars[i].width, i > 0 ? row.bars[i - 1].space : row.lead});
+  for (int i = Count(row.bars) - 1; i >= 0; --i)
+    bars.push_back({row.bars[i].width, i > 0 ? row.bars[i - 1].space : row.lead});
   return bars;
 }
 
@@ -63,9 +64,11 @@ bool HasStartStopShape(Bars bars, Modules modules) {
 // What a start character at these bars says about the symbol's modules.
 std::optional<Modules> MeasureStart(Bars bars) {
   const Modules guess{bars[0].width, bars[0].space / 3};
-  if (bars[0].space <= guess.bar + 1 || !HasStartStopShape(bars, guess) || bars[4].space >= 3 * guess.space + 6) return std::nullopt;
+  if (bars[0].space <= guess.bar + 1 || !HasStartStopShape(bars, guess) || bars[4].space >= 3 * guess.space + 6)
+    return std::nullopt;
   Modules sums{0, 0};
-  for (int i = 0; i < kBarsPerCharacter; ++i) sums = {sums.bar + bars[i].width, sums.space + (i < 4 ? bars[i].space : 0)};
+  for (int i = 0; i < kBarsPerCharacter; ++i)
+    sums = {sums.bar + bars[i].width, sums.space + (i < 4 ? bars[i].space : 0)};
   return Modules{(sums.bar + 5) / 9, (sums.space + 3) / 6};
 }
 
@@ -90,7 +93,8 @@ struct Reading {
 
 std::optional<Reading> DecodeFromStart(Bars bars, Modules modules) {
   Reading reading{String(1, kCode39StartStop)};
-  for (int next = kBarsPerCharacter; next + kBarsPerCharacter <= Count(bars) && Count(reading.text) < kMaxLabelLength; next += kBarsPerCharacter) {
+  for (int next = kBarsPerCharacter; next + kBarsPerCharacter <= Count(bars) && Count(reading.text) < kMaxLabelLength;
+       next += kBarsPerCharacter) {
     if (bars[next - 1].space < 3 * modules.space && HasStartStopShape(bars.subspan(next), modules)) {
       reading.text += kCode39StartStop;
       const Bars symbol = bars.first(next + kBarsPerCharacter);
@@ -107,7 +111,8 @@ std::optional<Reading> DecodeFromStart(Bars bars, Modules modules) {
 
 // The first symbol of a row, if it is a label.
 std::optional<Reading> DecodeHealthLabelRow(const HealthSettings& settings, Bars bars) {
-  const std::array<std::string_view, 3> labels = {settings.BarcodeStringPortrait, settings.BarcodeStringLandscape, BarcodeStringFixed};
+  const std::array<std::string_view, 3> labels = {settings.BarcodeStringPortrait, settings.BarcodeStringLandscape,
+                                                  BarcodeStringFixed};
   const int shortest = std::max(1, std::min({Count(labels[0]), Count(labels[1]), Count(labels[2])}));
   for (; Count(bars) >= kBarsPerCharacter * shortest; bars = bars.subspan(1)) {
     const std::optional<Modules> modules = MeasureStart(bars);
@@ -133,8 +138,11 @@ HealthLabel ReadHealthTargetLabel(const HealthSettings& settings, ImageView imag
       if (!reading) continue;
       ++count;
       width_sum += reading->width;
-      label = {count >= settings.NumReqMatches, std::move(reading->text), threshold,
-               {std::min(label.rows.first, y), std::max(label.rows.last, y)}, width_sum / count};
+      label = {count >= settings.NumReqMatches,
+               std::move(reading->text),
+               threshold,
+               {std::min(label.rows.first, y), std::max(label.rows.last, y)},
+               width_sum / count};
       if (label.found) return label;
     }
   }

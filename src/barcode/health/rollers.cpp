@@ -83,7 +83,9 @@ Straightness MeasureStraightness(const HealthSettings& settings, ImageView image
 
 // The slope of the line next to a label shows how far the page was skewed there.
 void MeasureStretch(const PerSide<double>& widths, double first_slope, double last_slope, HealthResults& results) {
-  const auto corrected = [](double width, double slope) { return width * std::sqrt(2.0) / std::sqrt(Square(slope) + 1); };
+  const auto corrected = [](double width, double slope) {
+    return width * std::sqrt(2.0) / std::sqrt(Square(slope) + 1);
+  };
   const double top = corrected(widths.top, first_slope);
   const double right = corrected(widths.right, 1 / first_slope);
   const double bottom = corrected(widths.bottom, last_slope);
@@ -94,15 +96,20 @@ void MeasureStretch(const PerSide<double>& widths, double first_slope, double la
 }
 
 int ScoreOf(const HealthSettings& settings, const HealthResults& results) {
-  const auto loss = [](double value, double healthy, double scaler) { return std::min(std::max(0.0, value - healthy) * scaler, 100.0); };
-  return std::min({100 - TruncToInt(loss(results.RollersAngleSpread, settings.MaxHealthyAngleSpread, settings.AngleSpreadScaler)),
-                   100 - TruncToInt(loss(results.RollersStretchSpread, settings.MaxHealthyStretchSpread, settings.StretchSpreadScaler)),
-                   TruncToInt(100 - loss(results.RollersMaxLineDist, settings.MaxHealthyDistToLine, settings.LineDistScaler))});
+  const auto loss = [](double value, double healthy, double scaler) {
+    return std::min(std::max(0.0, value - healthy) * scaler, 100.0);
+  };
+  return std::min(
+      {100 - TruncToInt(loss(results.RollersAngleSpread, settings.MaxHealthyAngleSpread, settings.AngleSpreadScaler)),
+       100 - TruncToInt(
+                 loss(results.RollersStretchSpread, settings.MaxHealthyStretchSpread, settings.StretchSpreadScaler)),
+       TruncToInt(100 - loss(results.RollersMaxLineDist, settings.MaxHealthyDistToLine, settings.LineDistScaler))});
 }
 
 }  // namespace
 
-void MeasureHealthTargetRollers(const HealthSettings& settings, ImageView image, const ThickLines& lines, const PerSide<double>& label_widths, HealthResults& results) {
+void MeasureHealthTargetRollers(const HealthSettings& settings, ImageView image, const ThickLines& lines,
+                                const PerSide<double>& label_widths, HealthResults& results) {
   const bool has_widths = std::ranges::all_of(kSides, [&](Side side) { return label_widths[side] > 0; });
   Vector<double> slopes;
   for (const Vector<PixelPoint>& edge : lines.edges) {

@@ -32,11 +32,13 @@ struct Expectation {
 
   bool HasWidth(Span line) const { return std::abs(line.length() - width) < width_tolerance; }
   bool IsMetBy(const Crossing& crossing, int largest_difference) const {
-    return HasWidth(crossing.line(0)) && HasWidth(crossing.line(1)) && std::abs(crossing.space() - space) < space_tolerance &&
+    return HasWidth(crossing.line(0)) && HasWidth(crossing.line(1)) &&
+           std::abs(crossing.space() - space) < space_tolerance &&
            std::abs(crossing.line(1).length() - crossing.line(0).length()) < largest_difference;
   }
   int64_t DeviationOf(const Crossing& crossing) const {
-    return std::abs(crossing.line(0).length() - width) + std::abs(crossing.line(1).length() - width) + std::abs(crossing.space() - space);
+    return std::abs(crossing.line(0).length() - width) + std::abs(crossing.line(1).length() - width) +
+           std::abs(crossing.space() - space);
   }
 };
 
@@ -67,7 +69,8 @@ class LineSearch {
     if (typical <= 0) return 0;
     const int nominal_space_tolerance = MulDiv(settings_.ThickLineGap, tolerance_, settings_.ThickLineWidth);
     const int64_t space_tolerance = MulDiv(typical, nominal_space_tolerance, nominal_width_);
-    const Expectation loose{typical, 2 * tolerance_, MulDiv(typical, Scaled(settings_.ThickLineGap), nominal_width_), 2 * space_tolerance};
+    const Expectation loose{typical, 2 * tolerance_, MulDiv(typical, Scaled(settings_.ThickLineGap), nominal_width_),
+                            2 * space_tolerance};
     Vector<int> widths;
     Vector<int> spaces;
     for (int y = rows_.first; y <= rows_.last; ++y) {
@@ -77,7 +80,8 @@ class LineSearch {
       spaces.push_back(crossing.space());
     }
     const Expectation strict{MedianOf(widths), tolerance_, MedianOf(spaces), space_tolerance};
-    std::ranges::replace_if(crossings, [&](const Crossing& crossing) { return !strict.IsMetBy(crossing, tolerance_ / 2); }, Crossing());
+    std::ranges::replace_if(
+        crossings, [&](const Crossing& crossing) { return !strict.IsMetBy(crossing, tolerance_ / 2); }, Crossing());
     return static_cast<int>(strict.width);
   }
 
@@ -90,7 +94,8 @@ class LineSearch {
     const Span lengths{nominal_width_ / 2 + 1, 2 * nominal_width_ - 1};
     Vector<int> plausible;
     for (const Run& run : black_.runs) {
-      const bool is_inside = run.first > dpi_ / 2 && run.last < black_.image_size.width - dpi_ / 2 && rows_.Contains(run.row);
+      const bool is_inside =
+          run.first > dpi_ / 2 && run.last < black_.image_size.width - dpi_ / 2 && rows_.Contains(run.row);
       if (is_inside && lengths.Contains(run.length())) plausible.push_back(run.length());
     }
     return MedianOf(std::move(plausible));
@@ -116,7 +121,8 @@ class LineSearch {
   Crossing BestCrossing(Runs runs, const Expectation& expected) const {
     Crossing best;
     const auto consider = [&](const Crossing& crossing, int black_between) {
-      if (black_between * 100 / crossing.space() >= settings_.GapThrWhite || !expected.IsMetBy(crossing, tolerance_)) return;
+      if (black_between * 100 / crossing.space() >= settings_.GapThrWhite || !expected.IsMetBy(crossing, tolerance_))
+        return;
       if (!best.exists() || expected.DeviationOf(crossing) < expected.DeviationOf(best)) best = crossing;
     };
     for (; !runs.empty(); runs = runs.subspan(1)) {
@@ -144,7 +150,8 @@ class LineSearch {
 // Whether an edge goes on, one column to the left for each row down, to near rows on both sides.
 bool IsEdgePointContinuous(std::span<const Crossing> crossings, int edge, int y, int tolerance) {
   const auto continues = [&](int direction) {
-    for (int rows = 1; rows <= kFarthestNeighbour && Span{0, Count(crossings) - 1}.Contains(y + direction * rows); ++rows) {
+    for (int rows = 1; rows <= kFarthestNeighbour && Span{0, Count(crossings) - 1}.Contains(y + direction * rows);
+         ++rows) {
       const int column = crossings[y + direction * rows].columns[edge];
       if (column > 0) return std::abs(column + direction * rows - crossings[y].columns[edge]) < tolerance;
     }
@@ -157,7 +164,8 @@ bool IsEdgePointContinuous(std::span<const Crossing> crossings, int edge, int y,
 Vector<Crossing> ContinuousPoints(const Vector<Crossing>& crossings, int tolerance) {
   Vector<Crossing> kept(crossings.size());
   for (int y = 0; y < Count(crossings); ++y) {
-    for (int edge = 0; edge < 4 && crossings[y].exists() && IsEdgePointContinuous(crossings, edge, y, tolerance); ++edge) {
+    for (int edge = 0; edge < 4 && crossings[y].exists() && IsEdgePointContinuous(crossings, edge, y, tolerance);
+         ++edge) {
       kept[y].columns[edge] = crossings[y].columns[edge];
     }
   }
@@ -194,7 +202,8 @@ void TakeUprightEdges(const Vector<Crossing>& crossings, int line, int page_widt
 
 }  // namespace
 
-Result<ThickLines> FindHealthTargetLines(const HealthSettings& settings, ImageView image, uint8_t threshold, bool portrait) {
+Result<ThickLines> FindHealthTargetLines(const HealthSettings& settings, ImageView image, uint8_t threshold,
+                                         bool portrait) {
   Image bitonal = ThresholdImage(image, threshold);
   if (portrait) bitonal = RotateImage270(bitonal);
   YELM_ASSIGN(ShadeRuns black, BuildRuns(bitonal, Shade::kDark));

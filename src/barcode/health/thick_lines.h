@@ -13,6 +13,7 @@ struct ThickLines {
 };
 
 // The two lines rise to the right on a landscape target and fall on a portrait one.
-Result<ThickLines> FindHealthTargetLines(const HealthSettings& settings, ImageView image, uint8_t threshold, bool portrait);
+Result<ThickLines> FindHealthTargetLines(const HealthSettings& settings, ImageView image, uint8_t threshold,
+                                         bool portrait);
 
 }  // namespace yelm

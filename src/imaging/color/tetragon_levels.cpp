@@ -164,7 +164,8 @@ Result<Vector<Image>> BinarizeTetragonAtThresholds(ImageView image, const Tetrag
     YELM_ASSIGN(converted, ConvertImageToGray(image, kAnalysisWeights));
   }
   Vector<Image> results;
-  for (const uint8_t threshold : thresholds) results.push_back(ThresholdImage(image.is_color() ? converted : image, threshold));
+  for (const uint8_t threshold : thresholds)
+    results.push_back(ThresholdImage(image.is_color() ? converted : image, threshold));
   const Span rows = RowsOf(image, outline, 0);
   for (int y = 0; y < image.height(); ++y) {
     Span inside = rows.Contains(y) ? ColumnsOf(image, outline, y) : Span();

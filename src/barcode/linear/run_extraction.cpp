@@ -1,0 +1,177 @@
+#include "barcode/linear/run_extraction.h"
+
+#include "barcode/linear/bar_follower.h"
+
+namespace yelm::linear {
+namespace {
+
+constexpr int kNibblePixels = 4;  // white is counted in these
+constexpr int kLeastSkip = 64;    // pixels before an expected symbol that are worth skipping
+constexpr int kRetryReach = 6 * kWordPixels;
+constexpr int kSlopeChange = 3;
+constexpr int kVotedRound = 1;
+constexpr int kWidestFirstBar = 32;  // pixels, however short the quiet zone
+
+constexpr int WordStart(int x) { return x & -kWordPixels; }
+
+// A sample is black when `needed` of this many rows, from the line's row down, are.
+struct Vote {
+  int rows = 1;
+  int needed = 1;
+};
+
+Vote VoteOf(const LinearScanContext& scan, const CrossingLine& line) {
+  const int rows = line.is_steep ? 3 : 8;
+  if (scan.Has(kScanHeavyPrint)) return {rows, line.is_steep ? 3 : 7};
+  if (scan.Has(kScanLightPrint)) return {rows, 1};
+  return {rows, line.is_steep ? 2 : 5};
+}
+
+// Walks along a crossing line, run by run.
+class LineWalker {
+ public:
+  LineWalker(const LinearScanContext& scan, const CrossingLine& line, Vote vote, PixelPoint start)
+      : image_(scan.image), last_column_(scan.strip.right), line_(line), vote_(vote), at_(start) {}
+
+  PixelPoint position() const { return at_; }
+  bool at_end() const { return at_.x > last_column_; }
+
+  // The length of the run, but no more than about `limit`. A diagonal step is a third longer than a plain one.
+  int Cross(bool black, int limit) {
+    const int first = at_.x;
+    const int last = std::min(last_column_, first + limit - 1);
+    int diagonals = 0;
+    for (; at_.x <= last && IsOnBlack() == black; ++at_.x) {
+      const int rows = line_.row_steps[phase_];
+      at_.y += rows;
+      diagonals += rows != 0 ? 1 : 0;
+      if (++phase_ == line_.period) phase_ = 0;
+    }
+    return at_.x - first + (diagonals + 1) / 3;
+  }
+
+ private:
+  bool IsOnBlack() const {
+    int votes = 0;
+    for (int row = 0; row < vote_.rows; ++row) votes += IsBlackAt(image_, at_.x, at_.y + row) ? 1 : 0;
+    return votes >= vote_.needed;
+  }
+
+  ImageView image_;
+  int last_column_;
+  const CrossingLine& line_;
+  Vote vote_;
+  PixelPoint at_;
+  int phase_ = 0;
+};
+
+// Where the white that begins with the first all-white word from `x` on is counted from.
+int NextWhiteStretch(const LinearScanContext& scan, int x, int y) {
+  const auto is_white = [&](int first, int count) {
+    return FindBlack(scan.image, first, first + count - 1, y) == first + count;
+  };
+  int word = WordStart(x + kWordPixels - 1);
+  while (word <= scan.strip.right && !is_white(word, kWordPixels)) word += kWordPixels;
+  int first = word;
+  while (word - first < kWordPixels - kNibblePixels && is_white(first - kNibblePixels, kNibblePixels))
+    first -= kNibblePixels;
+  return first;
+}
+
+// A line that enters or leaves a leaning symbol through its top or bottom has more bars just below or above that end.
+bool IsWholeSymbol(ImageView image, PixelPoint first, PixelPoint end, int widest) {
+  constexpr int kDistance = 6;  // also the most by which the outer bars can lean over that many rows
+  const auto is_clear = [&](int x, int y) { return FindBlack(image, x, x + widest, y) > x + widest; };
+  return std::ranges::all_of(std::array{-kDistance, 0, kDistance}, [&](int rows) {
+    return is_clear(first.x - kDistance - widest - 1, first.y + rows) && is_clear(end.x + kDistance, end.y + rows);
+  });
+}
+
+}  // namespace
+
+struct RunExtractor::Candidate {
+  std::optional<Identification> identified;
+  int count = 0;  // of its widths
+  PixelPoint first;
+  PixelPoint end;  // just behind its last bar
+};
+
+SlantRequest RunExtractor::SlantRequestOf(const LineAttempt& attempt) const {
+  const bool interleaved_columns =
+      scan_.axis == Axis::kVertical && attempt.subset == LinearSymbologyFlag(BarcodeTypeIndex::kInterleaved2of5);
+  const bool follows_curve = attempt.round > kVotedRound || interleaved_columns;
+  return {follows_curve, attempt.retry == 2 ? kSlopeChange : attempt.retry == 3 ? -kSlopeChange : 0};
+}
+
+RunExtractor::Candidate RunExtractor::MeasureCandidate(const LineAttempt& attempt, PixelPoint first_bar,
+                                                       const CrossingLine& line) {
+  // On another row a leaning bar lies up to as many columns aside.
+  const int run_up = line.row_shift != 0 ? std::abs(line.row_shift) + 2 : 0;
+  const bool votes = attempt.round == kVotedRound && !SlantRequestOf(attempt).follows_curve;
+  LineWalker walker(scan_, line, votes ? VoteOf(scan_, line) : Vote(),
+                    {first_bar.x - run_up, first_bar.y + line.row_shift});
+  walker.Cross(false, run_up + kWordPixels);
+
+  Candidate candidate{.first = walker.position(), .end = walker.position()};
+  for (int count = 0; count < kMaxRuns && !walker.at_end();) {
+    const bool is_bar = count % 2 == 0;
+    const int ending_width = count > 0 ? scan_.rules.quiet_zone : std::max(scan_.rules.quiet_zone, kWidestFirstBar + 1);
+    const int width = walker.Cross(is_bar, ending_width);
+    if (width == 0 || width >= ending_width) break;
+    // No range tells one pixel from two.
+    widths_[count++] = static_cast<int16_t>(std::clamp(width, 2, Elements::kGuardWidth));
+    if (is_bar) {
+      candidate.count = count;
+      candidate.end = walker.position();
+    }
+    if (count + 1 == scan_.window) {
+      candidate.identified = IdentifyLinearSymbology(scan_, attempt.subset, Elements(std::span(widths_).first(count)));
+      if (!candidate.identified) break;
+    }
+  }
+  return candidate;
+}
+
+LineOutcome RunExtractor::Decode(const Candidate& candidate, PixelPoint first_bar) const {
+  const Symbology& symbology = *candidate.identified->symbology;
+  const std::span<const int16_t> widths = std::span(widths_).first(candidate.count);
+  LineOutcome outcome{DecodeLinearSymbol(scan_, *candidate.identified, widths), LinearSymbologyFlag(symbology.type),
+                      first_bar.x};
+  if (!outcome.symbol) return outcome;
+  outcome.symbol->row = first_bar.y;
+  outcome.symbol->columns = {first_bar.x, candidate.end.x - 1};
+  if (symbology.has_plain_ends &&
+      !IsWholeSymbol(scan_.image, candidate.first, candidate.end, std::ranges::max(widths))) {
+    outcome.symbol.reset();
+  }
+  return outcome;
+}
+
+LineOutcome RunExtractor::ExtractRowRuns(const LineAttempt& attempt) {
+  const int y = attempt.row;
+  const int last = scan_.strip.right;
+  int white_from = scan_.strip.left;
+  if (attempt.start_column - white_from >= kLeastSkip) {
+    white_from = WordStart(attempt.start_column) - std::max(2, scan_.lead_words) * kWordPixels;
+  }
+  const bool looks_close = attempt.retry != 0 || scan_.Has(kScanOnePass);
+  const int lead = kWordPixels * (looks_close ? 1 : scan_.lead_words);
+  if (looks_close && FindBlack(scan_.image, white_from, last, y) >= white_from + kRetryReach) return {};
+
+  for (int x = FindBlack(scan_.image, white_from, last, y); x <= last;
+       x = FindBlack(scan_.image, white_from, last, y)) {
+    const bool has_lead = (x & -kNibblePixels) - white_from >= lead;
+    white_from = WordStart(x) + kWordPixels;
+    if (!has_lead) continue;
+    const std::optional<CrossingLine> line = TraceBarSlant(scan_.image, {x, y}, SlantRequestOf(attempt), slope_);
+    if (!line) continue;
+    const Candidate candidate = MeasureCandidate(attempt, {x, y}, *line);
+    // Where a row grazes a leaning symbol, the bar that it meets first need not be the symbol's first.
+    if (candidate.identified) return Decode(candidate, line->row_shift != 0 ? candidate.first : PixelPoint{x, y});
+    if (scan_.Has(kScanOnePass)) break;
+    white_from = NextWhiteStretch(scan_, std::max(candidate.end.x, white_from), y);
+  }
+  return {};
+}
+
+}  // namespace yelm::linear
