@@ -1,5 +1,6 @@
 #include "docout/document_output.h"
 
+#include "docout/layers/layered_output.h"
 #include "docout/pdf/pdf_writer.h"
 #include "docout/xps/xps_writer.h"
 #include "imagefiles/codecs/codec.h"
@@ -34,7 +35,14 @@ Bytes StoredJpeg(const char* path, const LoadedImage& page, std::string_view mes
 }  // namespace
 
 Status WriteImageToPdf(const PdfWriteRequest& request) {
-  return WriteDocumentImage(DocumentKind::kPdf, request.image, request.options, request.target);
+  const DocumentOptions& options = request.options;
+  if (!request.layered) return WriteDocumentImage(DocumentKind::kPdf, request.image, options, request.target);
+  CompressionProfile profile;
+  SetLayeredProfileDefaults(profile);
+  profile.jpeg2000 = options.jpeg2000;
+  profile.fixedLayerReduction = options.fixedLayerReduction;
+  YELM_TRY(ApplyLayeredQuality(profile, *request.layered, options.pdfA));
+  return WriteLayeredPdfDocument(profile, request.image, options.textItems, request.target);
 }
 
 Status WriteImageToXps(ImageView image, int jpeg_quality, const DocumentTarget& target) {
@@ -62,6 +70,15 @@ Status ConvertImageFileToDocument(const char* path, DocumentKind kind, const Doc
     target.append = true;
   }
   return kOk;
+}
+
+Status ConvertImageFileToPdf(const char* path, const std::optional<LayeredQuality>& layered,
+                             const DocumentOptions& options, const DocumentTarget& target) {
+  if (!layered) return ConvertImageFileToDocument(path, DocumentKind::kPdf, options, target);
+  CompressionProfile profile;
+  SetLayeredProfileDefaults(profile);
+  YELM_TRY(ApplyLayeredQuality(profile, *layered, options.pdfA));
+  return WriteLayeredPdfDocument(profile, path, options.textItems, target);
 }
 
 }  // namespace yelm

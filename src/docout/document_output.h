@@ -3,6 +3,7 @@
 
 #include "docout/document_records.h"
 #include "docout/document_target.h"
+#include "docout/layers/layered_profile.h"
 
 namespace yelm {
 
@@ -21,6 +22,8 @@ struct PdfWriteRequest {
   ImageView image;
   DocumentOptions options;
   DocumentTarget target;
+  // Separates the page into layers; the options' quality and rate then give way to this.
+  std::optional<LayeredQuality> layered;
 };
 
 Status WriteImageToPdf(const PdfWriteRequest& request);
@@ -33,5 +36,8 @@ Status WriteDocumentImage(DocumentKind kind, ImageView image, const DocumentOpti
 // Every page of an image file. The quality must be within 0 to 100 and the rate within 0 to 1.
 Status ConvertImageFileToDocument(const char* path, DocumentKind kind, const DocumentOptions& options,
                                   DocumentTarget target);
+// Of the options, a layered document takes only `pdfA` and the text.
+Status ConvertImageFileToPdf(const char* path, const std::optional<LayeredQuality>& layered,
+                             const DocumentOptions& options, const DocumentTarget& target);
 
 }  // namespace yelm

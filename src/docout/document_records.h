@@ -32,6 +32,21 @@ struct CompressionProfile {
   bool fixedLayerReduction = false;
   bool pdfA = false;
 
+  // For the separation into layers.
+  int binarizeLevel = 3;  // the position of both of the binarizer's sliders
+  bool ignorePictures = true;
+  bool paperWhiteBalance = false;
+  int backgroundReduction = 4;
+  int foregroundReduction = 7;
+  double layerRate = 0.003;
+  int minPaletteColors = 12;      // a palette is not merged down to fewer
+  int paletteMergeLimit = 30000;  // thousandths of a L*u*v* distance
+
+  // Accepted from a request, but without effect.
+  bool reservedFlag = false;
+  double ratio1 = 0.82;
+  double ratio2 = 1;
+
   const PictureCompression& BandOf(Resolution page) const {
     return bands[page.x < 140 ? 0 : page.x < 200 ? 1 : page.x < 300 ? 2 : 3];
   }

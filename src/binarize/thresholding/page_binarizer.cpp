@@ -28,12 +28,6 @@ bool LeavesNothingToAnalyse(const BinarizeSettings& settings, const BinarizeThre
          !settings.Do_Adv_Clarity && !settings.DitherDetection && !settings.Smooth_Image;
 }
 
-Result<Image> BinarizeColorByGradient(ImageView image, GrayWeights weights, const GradientThresholds& thresholds) {
-  if (image.is_gray()) return BinarizeByGradient(image, thresholds);
-  YELM_ASSIGN(const Image gray, ConvertImageToGray(image, weights));
-  return BinarizeByGradient(gray, thresholds);
-}
-
 // Empty when there are none.
 Image BarcodeMask(ImageView image, std::span<const BarcodeRecord> barcodes) {
   const auto is_known = [](const BarcodeRecord& barcode) { return barcode.type != BarcodeTypeIndex::kUnknown; };
@@ -167,6 +161,12 @@ void RedrawBarcode(ImageView image, const BarcodeRecord& barcode, MutableImageVi
 }
 
 }  // namespace
+
+Result<Image> BinarizeColorByGradient(ImageView image, GrayWeights weights, const GradientThresholds& thresholds) {
+  if (image.is_gray()) return BinarizeByGradient(image, thresholds);
+  YELM_ASSIGN(const Image gray, ConvertImageToGray(image, weights));
+  return BinarizeByGradient(gray, thresholds);
+}
 
 Result<BinarizedPage> BinarizePageImage(const BinarizerSetup& setup, ImageView image, const PageContext& context) {
   if (image.is_bitonal()) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "binarize/thresholding/channel_threshold.h"
+#include "binarize/thresholding/gradient_threshold.h"
 #include "records/barcodes.h"
 
 namespace yelm {
@@ -19,6 +20,9 @@ struct BinarizedPage {
   Image bitonal;
   BinarizeThresholds thresholds;  // those of the last pass; all -2 when the image was bitonal already
 };
+
+// The quick way for a grey or colour image: fixed thresholds and no analysis.
+Result<Image> BinarizeColorByGradient(ImageView image, GrayWeights weights, const GradientThresholds& thresholds);
 
 Result<BinarizedPage> BinarizePageImage(const BinarizerSetup& setup, ImageView image, const PageContext& context);
 

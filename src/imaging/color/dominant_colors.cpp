@@ -10,20 +10,6 @@ namespace {
 
 constexpr int kLevelsPerClass = 256 / kCubeSide;
 
-template <typename Visit>
-void ForEachCellAround(int centre, int radius, Visit visit) {
-  const auto around = [&](int channel) {
-    const int middle = ClassesOf(centre)[channel];
-    return Span{middle - radius, middle + radius}.ClippedTo({0, kCubeSide - 1});
-  };
-  const Span reds = around(kRed), greens = around(kGreen), blues = around(kBlue);
-  for (int red = reds.first; red <= reds.last; ++red) {
-    for (int green = greens.first; green <= greens.last; ++green) {
-      for (int blue = blues.first; blue <= blues.last; ++blue) visit((red * kCubeSide + green) * kCubeSide + blue);
-    }
-  }
-}
-
 std::optional<int> HighestFreePeak(std::span<const int> counts, std::span<const int> labels) {
   std::optional<int> peak;
   int highest = 0;

@@ -26,6 +26,21 @@ constexpr std::array<int, 3> ClassesOf(int cell) {
   return {cell % kCubeSide, cell / kCubeSide % kCubeSide, cell / (kCubeSide * kCubeSide)};
 }
 
+// Visits, in the order of the cube, the cells that are at most `radius` classes away in every channel.
+template <typename Visit>
+void ForEachCellAround(int centre, int radius, Visit visit) {
+  const auto around = [&](int channel) {
+    const int middle = ClassesOf(centre)[channel];
+    return Span{middle - radius, middle + radius}.ClippedTo({0, kCubeSide - 1});
+  };
+  const Span reds = around(kRed), greens = around(kGreen), blues = around(kBlue);
+  for (int red = reds.first; red <= reds.last; ++red) {
+    for (int green = greens.first; green <= greens.last; ++green) {
+      for (int blue = blues.first; blue <= blues.last; ++blue) visit((red * kCubeSide + green) * kCubeSide + blue);
+    }
+  }
+}
+
 // The cells of the box around a peak from which a cluster takes one more step downhill.
 enum class ClusterRim { kAroundNew, kAroundAll };
 
