@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "choices.h"
 #include "imaging/geometry/tetragon.h"
 #include "pagedetect/page_detect_module.h"
 #include "support/pages.h"
@@ -75,19 +76,6 @@ constexpr const char* kNumbers[] = {"use_image",
                                     "remove_mid_top_bottom_edges"};
 constexpr int kValues[] = {0, 1, 1, 1, 2, 3, 7, 30, 61, 200, 1000, 32767, -1, INT_MAX};
 constexpr int kResolutions[] = {1, 19, 72, 72, 100, 100, 200, 300, 5000, INT_MAX};
-
-// Gives zeros once the input is used up.
-class Choices {
- public:
-  explicit Choices(ByteSpan bytes) : bytes_(bytes) {}
-
-  int Byte() { return next_ < bytes_.size() ? bytes_[next_++] : 0; }
-  auto Among(const auto& options) { return options[Byte() % Count(options)]; }
-
- private:
-  ByteSpan bytes_;
-  size_t next_ = 0;
-};
 
 Image MakeSheet(Choices& choose) {
   const Size size{1 + 2 * choose.Byte(), 1 + 2 * choose.Byte()};
