@@ -148,6 +148,12 @@ TEST(LinearEngine, ReadsSymbolsStackedAndSideBySide) {
   }
 }
 
+TEST(LinearEngine, SeparatesNeighboursThatAreCloserThanItsQuietZone) {
+  const std::string pair =
+      EncodeSymbol(Zint::kCode39, "LEFT")[0] + std::string(17, ' ') + EncodeSymbol(Zint::kCode39, "RIGHT")[0];
+  EXPECT_THAT(Read("_DoBarcodeDetection_6", {pair}), ElementsAre("LEFT", "RIGHT"));
+}
+
 TEST(LinearEngine, RefusesAWrongCheckCharacter) {
   // The first half of one symbol with the second half of another that differs from it only in the first.
   const auto spliced = [](Zint symbology, const std::string& first, const std::string& second, size_t modules) {

@@ -51,7 +51,21 @@ class Elements {
     return pattern;
   }
 
-  // Likewise; -1 when an element is of no class or they do not add up to `modules`.
+  // Whether the wide ones among them are at least two pixels wider than the narrow ones.
+  bool HasClearMargin(int count, int stride, const WidthRangeSet& set) const {
+    int widest_narrow = 0;
+    int narrowest_wide = kGuardWidth;
+    for (int i = 0; i < count * stride; i += stride) {
+      if ((*this)[i] >= ClassesOf(i, set)[kWide].first) {
+        narrowest_wide = std::min(narrowest_wide, (*this)[i]);
+      } else {
+        widest_narrow = std::max(widest_narrow, (*this)[i]);
+      }
+    }
+    return widest_narrow + 2 <= narrowest_wide;
+  }
+
+  // In the same form; -1 when an element is of no class or they do not add up to `modules`.
   int MultiWidthPattern(int count, int modules, const WidthRangeSet& set) const {
     int pattern = 0;
     for (int i = 0; i < count; ++i) {

@@ -79,11 +79,15 @@ int NextWhiteStretch(const LinearScanContext& scan, int x, int y) {
 }
 
 // A line that enters or leaves a leaning symbol through its top or bottom has more bars just below or above that end.
-bool IsWholeSymbol(ImageView image, PixelPoint first, PixelPoint end, int widest) {
+bool IsWholeSymbol(ImageView image, PixelPoint first, PixelPoint end, std::span<const int16_t> widths, int window) {
   constexpr int kDistance = 6;  // also the most by which the outer bars can lean over that many rows
-  const auto is_clear = [&](int x, int y) { return FindBlack(image, x, x + widest, y) > x + widest; };
+  const int wide = std::ranges::max(widths.first(std::min(Count(widths), window - 1)));
+  const auto is_clear = [&](int x, int y) { return FindBlack(image, x, x + wide, y) > x + wide; };
+  // After a short quiet zone the line has gone on into a neighbour, and where it ends says nothing.
+  const bool has_run_on = std::ranges::max(widths) > 2 * wide;
   return std::ranges::all_of(std::array{-kDistance, 0, kDistance}, [&](int rows) {
-    return is_clear(first.x - kDistance - widest - 1, first.y + rows) && is_clear(end.x + kDistance, end.y + rows);
+    return is_clear(first.x - kDistance - wide - 1, first.y + rows) &&
+           (has_run_on || is_clear(end.x + kDistance, end.y + rows));
   });
 }
 
@@ -140,8 +144,9 @@ LineOutcome RunExtractor::Decode(const Candidate& candidate, PixelPoint first_ba
   if (!outcome.symbol) return outcome;
   outcome.symbol->row = first_bar.y;
   outcome.symbol->columns = {first_bar.x, candidate.end.x - 1};
-  if (symbology.has_plain_ends &&
-      !IsWholeSymbol(scan_.image, candidate.first, candidate.end, std::ranges::max(widths))) {
+  // Without a check character, a piece of a symbol can pass for a whole one.
+  if (symbology.coding == WidthCoding::kTwoWidth &&
+      !IsWholeSymbol(scan_.image, candidate.first, candidate.end, widths, symbology.window)) {
     outcome.symbol.reset();
   }
   return outcome;

@@ -86,7 +86,8 @@ Vector<Span> PlacesInBand(const LinearScanContext& scan, const LinearSymbolResul
 
 void AddIfNew(Vector<LinearSymbolResult>& symbols, LinearSymbolResult symbol) {
   const auto overlaps = [&](const LinearSymbolResult& known) {
-    return !known.columns.ClippedTo(symbol.columns).empty();
+    return 2 * known.columns.ClippedTo(symbol.columns).length() >
+           std::min(known.columns.length(), symbol.columns.length());
   };
   if (std::ranges::none_of(symbols, overlaps)) symbols.push_back(std::move(symbol));
 }

@@ -6,6 +6,7 @@ namespace {
 
 constexpr int kElements = 7;
 constexpr int kPitch = kElements + 1;  // with the gap
+constexpr Span kWithThreeWideBars{12, 15};
 constexpr int kFirstStartStop = 16;
 constexpr int kCheckModulus = 16;
 
@@ -15,7 +16,9 @@ constexpr std::array CodabarCharacterTable = {
     0b0001100, 0b0011000, 0b1000101, 0b1010001, 0b1010100, 0b0010101, 0b0011010, 0b0101001, 0b0001011, 0b0001110};
 
 std::optional<int> DecodeCodabarCharacter(Elements character, const WidthRangeSet& set) {
-  return ValueOfPattern(CodabarCharacterTable, character.TwoWidthPattern(kElements, 1, set));
+  const std::optional<int> value = ValueOfPattern(CodabarCharacterTable, character.TwoWidthPattern(kElements, 1, set));
+  // Heavy print makes three wide bars out of any digit, so those that have them must be distinct.
+  return value && kWithThreeWideBars.Contains(*value) && !character.HasClearMargin(4, 2, set) ? std::nullopt : value;
 }
 
 bool AreEndAndNeighbour(Elements end, Elements neighbour, const WidthRangeSet& set) {
@@ -54,7 +57,7 @@ Verdict DecodeCodabar(const StartedSymbol& symbol, String& text) {
 
 }  // namespace
 
-const Symbology kCodabarSymbology{BarcodeTypeIndex::kCodabar, WidthCoding::kTwoWidth, 16,  IsCodabarStart,
-                                  IsCodabarStopReversed,      DecodeCodabar,          true};
+const Symbology kCodabarSymbology{BarcodeTypeIndex::kCodabar, WidthCoding::kTwoWidth, 16, IsCodabarStart,
+                                  IsCodabarStopReversed,      DecodeCodabar};
 
 }  // namespace yelm::linear

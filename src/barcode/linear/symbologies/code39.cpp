@@ -6,7 +6,6 @@ namespace {
 
 constexpr int kElements = 9;
 constexpr int kPitch = kElements + 1;  // with the gap
-constexpr int kNarrowMargin = 2;       // pixels
 
 bool IsCode39Start(Elements elements, const WidthRangeSet& set) { return elements.Fit("121121211", set); }
 
@@ -14,23 +13,10 @@ bool IsCode39StopReversed(Elements elements, const WidthRangeSet& set) {
   return IsCode39Start(elements.BackFrom(kElements - 1), set);
 }
 
-// Thin print makes three wide spaces out of any character, so those that have them must be distinct.
-bool CheckCode39NarrowMargin(Elements character, const WidthRangeSet& set) {
-  int widest_narrow = 0;
-  int narrowest_wide = Elements::kGuardWidth;
-  for (int i = 0; i < kElements; ++i) {
-    if (character[i] >= character.ClassesOf(i, set)[kWide].first) {
-      narrowest_wide = std::min(narrowest_wide, character[i]);
-    } else {
-      widest_narrow = std::max(widest_narrow, character[i]);
-    }
-  }
-  return widest_narrow + kNarrowMargin <= narrowest_wide;
-}
-
 std::optional<char> DecodeCharacter(Elements character, const WidthRangeSet& set) {
   const int bars = character.TwoWidthPattern(5, 2, set);
-  if (bars == 0 && !CheckCode39NarrowMargin(character, set)) return std::nullopt;
+  // Thin print makes three wide spaces out of any character, so those that have them must be distinct.
+  if (bars == 0 && !character.HasClearMargin(kElements, 1, set)) return std::nullopt;
   return Code39CharacterOf(bars, character.From(1).TwoWidthPattern(4, 2, set));
 }
 
@@ -47,7 +33,11 @@ Verdict DecodeCode39(const StartedSymbol& symbol, String& text) {
   for (Elements next = symbol.elements.From(kPitch);; next = next.From(kPitch)) {
     const auto character = symbol.UnderFirstSet([&](const WidthRangeSet& set) { return DecodeCharacter(next, set); });
     if (!character) return Verdict::kWrongFamily;
-    if (*character == kCode39StartStop) break;
+    if (*character == kCode39StartStop) {
+      // With no more white behind it than its own wide space, it is a character of the data misread.
+      if (next[kElements] <= next[1]) return Verdict::kWrongFamily;
+      break;
+    }
     if (next[kElements] > symbol.start_set.bars[kWide].last) return Verdict::kNoSymbol;
     text += *character;
   }

@@ -46,8 +46,6 @@ struct Symbology {
   EndTest is_start;
   EndTest is_stop_reversed;
   Verdict (*decode)(const StartedSymbol& symbol, String& text);
-  // Its start and stop are so like its data that a piece of a symbol can pass for a whole one.
-  bool has_plain_ends = false;
 };
 
 extern const Symbology kCode39Symbology;

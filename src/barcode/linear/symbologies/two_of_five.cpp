@@ -108,9 +108,9 @@ Verdict DecodeL2of5(const StartedSymbol& symbol, String& text) {
 }  // namespace
 
 const Symbology kInterleaved2of5Symbology{
-    BarcodeTypeIndex::kInterleaved2of5, WidthCoding::kTwoWidth, 17,  IsInterleaved2of5Start,
-    IsInterleaved2of5StopReversed,      DecodeInterleaved2of5,  true};
+    BarcodeTypeIndex::kInterleaved2of5, WidthCoding::kTwoWidth, 17, IsInterleaved2of5Start,
+    IsInterleaved2of5StopReversed,      DecodeInterleaved2of5};
 const Symbology kL2of5Symbology{
-    BarcodeTypeIndex::kL2of5, WidthCoding::kTwoWidth, 27, IsL2of5Start, IsL2of5StopReversed, DecodeL2of5, true};
+    BarcodeTypeIndex::kL2of5, WidthCoding::kTwoWidth, 27, IsL2of5Start, IsL2of5StopReversed, DecodeL2of5};
 
 }  // namespace yelm::linear
