@@ -49,6 +49,13 @@ TEST(Cheque, AWrongRoutingNumberIsReportedAsItStands) {
   EXPECT_EQ(result.MicrLineValid, 0);
 }
 
+TEST(Cheque, FindsNoLineInProse) {
+  const ChequeResult result =
+      ReadCheque(test::MakeTextPage({.height_inches = 4}).image, {.SearchBothDirections = 1, .ReadCharacters = 1});
+  EXPECT_EQ(result.LineFound, 0);
+  EXPECT_STREQ(result.MicrText, "");
+}
+
 TEST(Cheque, MeasuresTheOutlineWithAndWithoutALine) {
   const struct {
     std::string line;

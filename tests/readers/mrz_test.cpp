@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "documents.h"
+#include "imaging/scaling/scaling.h"
 #include "imaging/turning/quarter_turns.h"
 #include "readers/mrz/mrz_reader.h"
 #include "support/environment.h"
@@ -43,6 +44,11 @@ TEST(Mrz, ReadsInEveryFormatAndTurn) {
   }
 }
 
+TEST(Mrz, KeepsTheCloseLinesOfASmallCardApart) {
+  const test::Scan scan = test::ScanPage(test::MakeIdentityDocument(test::kCardZone), {.skew_degrees = 1});
+  EXPECT_EQ(TextsOf(ReadZone(*ScaleImageByFactors(scan.image, 0.6, 0.6))), test::kCardZone);
+}
+
 TEST(Mrz, CornersEncloseTheCharactersAndServeAsAHint) {
   const Image page = test::MakeIdentityDocument(test::kPassportZone);
   MrzResult result = ReadZone(page);
@@ -73,7 +79,7 @@ TEST(Mrz, StopsWhereTheRequestDoes) {
 TEST(Mrz, FindsNothingOnOtherPages) {
   const Image pages[] = {Image({1, 1}, PixelFormat::kBgr, {0, 0}),
                          Image({900, 600}, PixelFormat::kGray, {300, 300}, 240),
-                         test::RandomImage({400, 300}, PixelFormat::kBitonal)};
+                         test::RandomImage({400, 300}, PixelFormat::kBitonal), test::MakeTextPage({.height_inches = 4}).image};
   for (const Image& page : pages) {
     const MrzResult result = ReadZone(page);
     EXPECT_EQ(result.LineCount + result.Done, 0);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kDirectionBins = 1800;  // tenths of a degree
 constexpr int kDirectionWindow = 11;
-constexpr int kProfileReach = 15;  // pixels over which a centre counts to either side
+constexpr int kMaxProfileReach = 15;  // pixels over which a centre counts to either side
 constexpr int kMinPeakHeight = 11;
 constexpr int kFillerWeight = 5;
 
@@ -56,10 +56,12 @@ CodeLine DirectionOf(const CandidateBoxes& boxes) {
 // How many centres lie near each line of that direction; a line's bin is its offset plus `shift`.
 Vector<int> ProfileAcross(const CodeLine& direction, const CandidateBoxes& boxes, Size page, int shift) {
   Vector<int> profile(size_t{10} + page.width + page.height + std::max(page.width, page.height));
-  const Span filled{kProfileReach, Count(profile) - 1 - kProfileReach};
+  // The lines of a small zone, such as a card's at 200 dpi, would otherwise run into each other.
+  const int reach = std::min(kMaxProfileReach, MedianSizeOf(boxes) * 2 / 3);
+  const Span filled{reach, Count(profile) - 1 - reach};
   for (const CandidateBox& box : boxes) {
     const int bin = TruncToInt(direction.Across(ToPoint(Reframed(direction.axis, box.centre())))) + shift;
-    const Span near = Span{bin - kProfileReach, bin + kProfileReach}.ClippedTo(filled);
+    const Span near = Span{bin - reach, bin + reach}.ClippedTo(filled);
     for (int i = near.first; i <= near.last; ++i) ++profile[i];
   }
   return profile;
