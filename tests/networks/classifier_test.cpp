@@ -37,7 +37,8 @@ TEST(Candidates, AreTheCharactersOfAZoneAtAnyTurnAndSize) {
   test::InitLibrary();
   for (const int dpi : {150, 300}) {
     Image page({2 * dpi, dpi}, PixelFormat::kGray, {dpi, dpi}, 230);
-    test::DrawText(page, {10, dpi / 4}, "P<UT0<<AN2A<", {.font = test::kOcrBFont, .points = 10});
+    // Not with a "T", which looks the same in any plain face and may therefore be passed over.
+    test::DrawText(page, {10, dpi / 4}, "P<UM0<<AN2A<", {.font = test::kOcrBFont, .points = 10});
     test::DrawText(page, {10, dpi / 2}, "agreement", {.font = test::kSerifFont, .points = 14});
     CandidateSearch search{.first_slot = kMrzCandidateSlot, .second_slot = kMrzFillerSlot};
     for (const PixelFormat format : {PixelFormat::kGray, PixelFormat::kBgr}) {

@@ -77,9 +77,9 @@ TEST(Mrz, StopsWhereTheRequestDoes) {
 }
 
 TEST(Mrz, FindsNothingOnOtherPages) {
-  const Image pages[] = {Image({1, 1}, PixelFormat::kBgr, {0, 0}),
-                         Image({900, 600}, PixelFormat::kGray, {300, 300}, 240),
-                         test::RandomImage({400, 300}, PixelFormat::kBitonal), test::MakeTextPage({.height_inches = 4}).image};
+  const Image pages[] = {
+      Image({1, 1}, PixelFormat::kBgr, {0, 0}), Image({900, 600}, PixelFormat::kGray, {300, 300}, 240),
+      test::RandomImage({400, 300}, PixelFormat::kBitonal), test::MakeTextPage({.height_inches = 4}).image};
   for (const Image& page : pages) {
     const MrzResult result = ReadZone(page);
     EXPECT_EQ(result.LineCount + result.Done, 0);

@@ -15,8 +15,8 @@ std::string PrintableWithout(std::string_view folded) {
 
 Recipe Family(const char* name, const std::string& classes) { return {name, classes, FamilyCharacter, 400, 25}; }
 
-Recipe Detector(const char* name, const ExampleMaker& make_example) {
-  return {name, "MG", make_example, 500, 25, Turning::kKeepsClass};
+Recipe Detector(const char* name, const ExampleMaker& make_example, int thousand_examples = 500) {
+  return {name, "MG", make_example, thousand_examples, 25, Turning::kKeepsClass};
 }
 
 Recipe Orientation(const char* name, Script script) {
@@ -50,7 +50,7 @@ std::vector<Recipe> AllRecipes() {
        .has_wide_layer = false},
       {"micr", "0123456789CP-/", MicrCharacter, 400, 25},
       Detector("micr_candidate", MicrCandidate),
-      Detector("mrz_candidate", MrzCandidate),
+      Detector("mrz_candidate", MrzCandidate, 1200),
       Detector("mrz_filler", MrzFiller),
       {"card_digits", "0123456789", CardDigit, 400, 30},
       {.name = "first_capitals_digits",

@@ -30,6 +30,7 @@ Scanned PrintAndScan(Outline shape, const Printing& printing, Random& random) {
 
   const double wear = printing.wear * random.Uniform(0, 1);
   Blur(ink, random.Uniform(0.35, 0.8 + wear * std::min(1.0, printing.em_pixels / 50)));
+  if (printing.defocus_ems > 0) Blur(ink, printing.defocus_ems * printing.em_pixels);
   // Thresholding follows the local contrast, and tends to fatten strokes by up to a pixel.
   const double darkest = *std::max_element(ink.values.begin(), ink.values.end());
   const double level = darkest * random.Uniform(0.25 - 0.05 * wear, 0.5 + 0.12 * wear);

@@ -10,7 +10,8 @@ struct Printing {
   double wear = 1;        // 0 for laser print on a good scanner, 1 for anything up to an old book or a fax
   double max_tilt_degrees = 3;
   double max_stretch = 1.12;
-  double margin_ems = 0;  // paper around the ink, for a box that is wider than it
+  double defocus_ems = 0;  // further blur, as of a small picture that was enlarged
+  double margin_ems = 0;   // paper around the ink, for a box that is wider than it
 };
 
 struct Scanned {

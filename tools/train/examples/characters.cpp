@@ -160,12 +160,13 @@ MaybeExample PrintedCharacter(Workshop& shop, const Face& face) {
   return WholeCharacter(shop, face, character);
 }
 
-MaybeExample OcrBCharacterOf(Workshop& shop, std::string_view characters) {
+MaybeExample OcrBCharacterOf(Workshop& shop, std::string_view characters, bool photographed = false) {
   const char character = Pick(shop.random, characters);
   const char label = ClassOf(character, shop.classes);
   if (label == kNoClass) return std::nullopt;
   Outline glyph = shop.PickFace("ocr-b").Draw(character);
-  const Printing printing = CodeLinePrinting(shop, kOcrBEmPixels);
+  Printing printing = CodeLinePrinting(shop, kOcrBEmPixels);
+  if (photographed) printing = Photographed(shop, printing);
   if (!shop.testing && Contains(kUprightOnly, character) && shop.Chance(0.15)) return UpsideDown(shop, glyph, printing);
   if (!shop.testing) Wobble(glyph, 0.012, shop.random);
   const Scanned scanned = PrintAndScan(glyph, printing, shop.random);
@@ -190,7 +191,8 @@ MaybeExample FamilyCharacter(Workshop& shop) {
 
 MaybeExample FamilyOrOcrBCharacter(Workshop& shop) {
   if (shop.testing || shop.Chance(0.7)) return FamilyCharacter(shop);
-  return OcrBCharacterOf(shop, shop.Chance(0.6) ? "O0" : kMrzAlphabet);
+  // In a photograph these two must be told by their shape, not by their width.
+  return shop.Chance(0.7) ? OcrBCharacterOf(shop, "O0", true) : OcrBCharacterOf(shop, kMrzAlphabet);
 }
 
 MaybeExample MicrCharacter(Workshop& shop) {

@@ -109,15 +109,15 @@ Image NoHandwriting(Workshop& shop) {
   return Print(shop, face.Draw(word, shop.random.Uniform(-0.1, 0)));
 }
 
-MaybeExample CodeLineComponent(Workshop& shop, const Outline& glyph, double em_pixels, char label) {
-  Printing printing = CodeLinePrinting(shop, em_pixels);
+MaybeExample CodeLineComponent(Workshop& shop, const Outline& glyph, Printing printing, char label) {
+  if (glyph.empty()) return std::nullopt;
   // Lines are found before they are straightened.
   if (!shop.testing) printing.max_tilt_degrees = shop.Chance(0.3) ? 20 : 6;
   return AnyCandidate(shop, PrintAndScan(glyph, printing, shop.random).image, label, 0.85);
 }
 
 MaybeExample OcrBComponent(Workshop& shop, char character, char label) {
-  return CodeLineComponent(shop, shop.PickFace("ocr-b").Draw(character), kOcrBEmPixels, label);
+  return CodeLineComponent(shop, shop.PickFace("ocr-b").Draw(character), CodeLinePrinting(shop, kOcrBEmPixels), label);
 }
 
 MaybeExample Garbage(Workshop& shop, double print_share) {
@@ -138,12 +138,18 @@ bool AreKin(Script a, Script b) {
 MaybeExample MicrCandidate(Workshop& shop) {
   if (shop.Chance(0.65)) return Garbage(shop, 0.65);
   const char digit = static_cast<char>(shop.random.Between('0', '9'));
-  return CodeLineComponent(shop, DrawMicrCharacter(digit, shop.random), kMicrEmPixels, 'M');
+  return CodeLineComponent(shop, DrawMicrCharacter(digit, shop.random), CodeLinePrinting(shop, kMicrEmPixels), 'M');
 }
 
 MaybeExample MrzCandidate(Workshop& shop) {
-  if (shop.Chance(0.5)) return Garbage(shop, 0.15);
-  return OcrBComponent(shop, shop.Chance(0.12) ? '<' : Pick(shop.random, kMrzAlphabet), 'M');
+  // A dozen false alarms in a row make a zone of a line of prose, while a true zone is found by half its characters.
+  if (shop.Chance(0.28)) {
+    const char capital = Pick(shop.random, kMrzAlphabet.substr(0, kMrzAlphabet.size() - 1));
+    return CodeLineComponent(shop, shop.PickFace("print").Draw(capital), CodeLinePrinting(shop, kOcrBEmPixels), 'G');
+  }
+  if (shop.Chance(0.6)) return Garbage(shop, 0.75);
+  const Outline glyph = shop.PickFace("ocr-b").Draw(shop.Chance(0.2) ? '<' : Pick(shop.random, kMrzAlphabet));
+  return CodeLineComponent(shop, glyph, Photographed(shop, CodeLinePrinting(shop, kOcrBEmPixels)), 'M');
 }
 
 MaybeExample MrzFiller(Workshop& shop) {

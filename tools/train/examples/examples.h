@@ -64,6 +64,14 @@ inline Printing CodeLinePrinting(Workshop& shop, double em_at_300_dpi) {
           .max_stretch = 1.16,
           .margin_ems = 0.3};
 }
+// Out of focus now and then, and stretched further: by perspective, or by a band whose edges follow the tall digits
+// and the low fillers.
+inline Printing Photographed(Workshop& shop, Printing printing) {
+  if (shop.testing) return printing;
+  if (shop.Chance(0.5)) printing.max_stretch = 1.35;
+  if (printing.em_pixels > 28 && shop.Chance(0.4)) printing.defocus_ems = shop.random.Uniform(0.02, 0.06);
+  return printing;
+}
 inline constexpr double kOcrBEmPixels = 41;
 inline constexpr double kMicrEmPixels = 35;
 
