@@ -1,5 +1,6 @@
 #include "barcode/barcode_module.h"
 
+#include "barcode/built_in_path.h"
 #include "barcode/linear_path.h"
 #include "core/module.h"
 #include "imaging/filters/convolution.h"
@@ -23,7 +24,7 @@ BarcodeSettings WithOnlyPatchCodes(BarcodeSettings settings) {
 
 Status ReadBarcodes(const BarcodeSettings& settings, ImageView image, const Tetragon& page, BarcodeResults& barcodes) {
   if (settings.linear_engine) return ReadBarcodesWithLinearEngine(settings, image, page, barcodes);
-  barcodes.clear();
+  YELM_ASSIGN(barcodes, ReadBarcodesWithBuiltInEngine(settings, image));
   const BarcodeSettings patch_codes = WithOnlyPatchCodes(settings);
   return patch_codes.symbology_mask() != 0 ? ReadBarcodesWithLinearEngine(patch_codes, image, page, barcodes) : kOk;
 }

@@ -66,7 +66,8 @@ BarcodeRecord ConvertEngineResultToBarcodeRecord(const engine::OKU_BarcodeResult
   return barcode;
 }
 
-BarcodeResults ConvertEngineResults(Vector<engine::OKU_BarcodeResult> results, Point scale, const BarcodeSettings& settings, int dpi) {
+BarcodeResults ConvertEngineResults(Vector<engine::OKU_BarcodeResult> results, Point scale,
+                                    const BarcodeSettings& settings, int dpi) {
   BarcodeResults barcodes;
   for (engine::OKU_BarcodeResult& result : std::span(results).first(std::min(Count(results), kMaxBarcodes))) {
     for (Point& corner : result.corners) corner = {std::trunc(corner.x / scale.x), std::trunc(corner.y / scale.y)};

@@ -1,5 +1,6 @@
 #include "barcode/engine/engine.h"
 
+#include "barcode/engine/pdf417/pdf417.h"
 #include "barcode/engine/search/search.h"
 #include "barcode/engine/symbologies/code128.h"
 #include "barcode/engine/symbologies/code39.h"
@@ -21,6 +22,7 @@ Vector<Decoder> MakeDecoders(const OKU_EngineHandle& handle) {
   if (wanted(kUpcE)) decoders.push_back(OKU_InitUpcEDecoder());
   if (wanted(kEan13)) decoders.push_back(OKU_InitEan13Decoder());
   if (wanted(kEan8)) decoders.push_back(OKU_InitEan8Decoder());
+  if (wanted(kPdf417)) decoders.push_back(OKU_InitPdf417Decoder());
   return decoders;
 }
 
@@ -50,7 +52,8 @@ Point OKU_ClipLineToBox(Point from, Point end, const Rect& box) {
 std::array<Point, 4> OKU_ResultCorners(const OKU_Candidate& symbol) {
   std::array<Point, 4> corners{};
   for (int i = 0; i < 4; ++i) {
-    const Point end = OKU_ClipLineToBox(ToPoint(symbol.corners[3 - i]), ToPoint(symbol.corners[i]), symbol.box.Grown(1, 1));
+    const Point end =
+        OKU_ClipLineToBox(ToPoint(symbol.corners[3 - i]), ToPoint(symbol.corners[i]), symbol.box.Grown(1, 1));
     corners[i] = ToPoint(NearestPixel(end));
   }
   const Point side = corners[1] - corners[0];
@@ -76,7 +79,8 @@ Result<Vector<OKU_BarcodeResult>> OKU_BarcodeEngine_Recognize(const OKU_EngineHa
   Vector<OKU_BarcodeResult> results;
   for (OKU_Candidate& symbol : OKU_RecognizeSymbols(context, OKU_SetSearchOptions(handle))) {
     const std::array<Point, 4> corners = OKU_ResultCorners(symbol);
-    results.push_back({symbol.symbology, corners, OKU_ComputeResultAngle(corners), std::move(symbol.text), symbol.check_position});
+    results.push_back(
+        {symbol.symbology, corners, OKU_ComputeResultAngle(corners), std::move(symbol.text), symbol.check_position});
   }
   return results;
 }

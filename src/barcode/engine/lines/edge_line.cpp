@@ -24,7 +24,7 @@ Point MiddleOf(const OKU_EdgeLine& line) { return Midpoint(line.ends[0], line.en
 
 bool ThresholdsSuit(int start, int stop, Pass pass) {
   if (pass == Pass::kOtherThresholds) return start == stop && start != kStartThreshold;
-  return pass == Pass::kStartThreshold || start != stop;
+  return pass == Pass::kFirst || start != stop;
 }
 
 bool LengthSuits(const OKU_EdgeLine& start, const OKU_EdgeLine& stop) {

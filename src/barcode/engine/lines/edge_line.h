@@ -15,7 +15,7 @@ enum class SymbolEnd { kStart, kStop };
 inline constexpr SymbolEnd kSymbolEnds[] = {SymbolEnd::kStart, SymbolEnd::kStop};
 
 enum class Pass {
-  kStartThreshold,
+  kFirst,  // at the start threshold
   kOtherThresholds,
   kMixedThresholds,  // scans nothing, but pairs lines of different thresholds: for unevenly lit symbols
 };

@@ -49,7 +49,8 @@ class PatternFollower {
   std::optional<Runs> ElementsAt(int position) {
     const Point edge = ToPoint(ToPixel(line_.PointOn(position)));
     const int threshold = line_.kind.threshold;
-    OKU_SampleLine(view_, {ToPixel(edge - across_), ToPixel(edge + across_), threshold, threshold}, Specks::kAbsorb, runs_);
+    OKU_SampleLine(view_, {ToPixel(edge - across_), ToPixel(edge + across_), threshold, threshold}, Specks::kAbsorb,
+                   runs_);
     int quiet = 0;
     for (int sum = 0; quiet < Count(runs_) && (sum += runs_[quiet]) < 3 * width_ / 4;) ++quiet;
     if (quiet == Count(runs_) || quiet % 2 == 0 || runs_[quiet] < width_ / 2) return std::nullopt;

@@ -23,7 +23,8 @@ class Runs {
   // The shortest and the longest of the first `count`.
   Span Extremes(int count) const {
     Span extremes{(*this)[0], (*this)[0]};
-    for (int i = 1; i < count; ++i) extremes = {std::min(extremes.first, (*this)[i]), std::max(extremes.last, (*this)[i])};
+    for (int i = 1; i < count; ++i)
+      extremes = {std::min(extremes.first, (*this)[i]), std::max(extremes.last, (*this)[i])};
     return extremes;
   }
 

@@ -62,7 +62,8 @@ bool OKU_SameSymbol(const OKU_Candidate& a, const OKU_Candidate& b) {
 void RemoveRivals(Candidates& candidates, auto are_rivals, auto earlier_wins) {
   for (auto earlier = candidates.begin(); earlier != candidates.end(); ++earlier) {
     for (auto later = earlier + 1; later != candidates.end() && earlier->votes > 0; ++later) {
-      if (later->votes > 0 && are_rivals(*earlier, *later)) (earlier_wins(*earlier, *later) ? later : earlier)->votes = 0;
+      if (later->votes > 0 && are_rivals(*earlier, *later))
+        (earlier_wins(*earlier, *later) ? later : earlier)->votes = 0;
     }
   }
   std::erase_if(candidates, [](const OKU_Candidate& candidate) { return candidate.votes == 0; });
@@ -85,7 +86,8 @@ void OKU_CandidateGeometry(OKU_Candidate& candidate) {
   const Heading heading = candidate.edges.start->kind.heading;
   const std::array<Point, 2> start = candidate.edges.start->ends;
   std::array<Point, 2> stop = candidate.edges.stop->ends;
-  if (PositionOf(heading, start[0] - start[1]) * PositionOf(heading, stop[0] - stop[1]) < 0) std::swap(stop[0], stop[1]);
+  if (PositionOf(heading, start[0] - start[1]) * PositionOf(heading, stop[0] - stop[1]) < 0)
+    std::swap(stop[0], stop[1]);
   candidate.corners = {ToPixel(start[0]), ToPixel(stop[0]), ToPixel(stop[1]), ToPixel(start[1])};
   PointBox bounds;
   for (const PixelPoint corner : candidate.corners) AddPointToBox(bounds, corner.x, corner.y);
@@ -99,7 +101,9 @@ void OKU_RemoveOverlappingCandidates(Candidates& candidates) {
 void OKU_RemoveDuplicateResults(Candidates& symbols) {
   RemoveRivals(
       symbols, [](const auto& a, const auto& b) { return a.text == b.text && OKU_SameSymbol(a, b); },
-      [](const auto& a, const auto& b) { return std::pair(a.votes, AreaOf(a.box)) > std::pair(b.votes, AreaOf(b.box)); });
+      [](const auto& a, const auto& b) {
+        return std::pair(a.votes, AreaOf(a.box)) > std::pair(b.votes, AreaOf(b.box));
+      });
 }
 
 bool OKU_HitOverlapsDecoded(const OKU_EdgeLine& line, const Candidates& decoded) {

@@ -38,7 +38,8 @@ void EncodeRuns(Iterator pixel, Iterator end, int threshold, Vector<int>& runs) 
   }
 }
 
-void OKU_ReadScanLine(OKU_ScanContext& context, Heading heading, int position, int threshold, Bytes& pixels, Vector<int>& runs) {
+void OKU_ReadScanLine(OKU_ScanContext& context, Heading heading, int position, int threshold, Bytes& pixels,
+                      Vector<int>& runs) {
   GatherLine(context.view, heading, position, pixels);
   BlankRegions(context.decoded, heading, position, pixels);
   if (!context.histogram.computed) {
@@ -80,7 +81,8 @@ void OKU_ScanLines(OKU_ScanContext& context, Heading heading, int threshold) {
     int narrowest = kNoPattern;
     for (const Decoder& decoder : context.decoders) {
       narrowest = std::min(narrowest, decoder->ScanLine({runs, heading, position, first_depth, threshold}));
-      if (has_gaps) narrowest = std::min(narrowest, decoder->ScanLine({closed, heading, position, first_depth, threshold}));
+      if (has_gaps)
+        narrowest = std::min(narrowest, decoder->ScanLine({closed, heading, position, first_depth, threshold}));
       decoder->OKU_CloseTracks(position);
     }
 

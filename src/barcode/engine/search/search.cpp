@@ -7,7 +7,7 @@ namespace {
 
 void CollectEdgeLines(OKU_ScanContext& context, Heading heading, Pass pass) {
   OKU_Histogram& histogram = context.histogram;
-  if (pass == Pass::kStartThreshold) {
+  if (pass == Pass::kFirst) {
     const int threshold = OKU_TwoLevelThreshold(histogram, kStartThreshold);
     OKU_ScanLines(context, heading, threshold);
     if (histogram.computed) return;
@@ -63,7 +63,7 @@ Candidates OKU_RunScanPass(OKU_ScanContext& context, const Vector<Heading>& head
 Candidates OKU_RecognizeSymbols(OKU_ScanContext& context, const OKU_SearchOptions& options) {
   if (context.decoders.empty()) return {};
   Candidates& decoded = context.decoded;
-  for (const Pass pass : {Pass::kStartThreshold, Pass::kOtherThresholds, Pass::kMixedThresholds}) {
+  for (const Pass pass : {Pass::kFirst, Pass::kOtherThresholds, Pass::kMixedThresholds}) {
     // The costly passes are not made once half of the wanted symbols are there.
     const int budget = options.result_limit - Count(decoded);
     if (Count(decoded) >= budget || context.histogram.has_two_levels()) break;

@@ -86,7 +86,8 @@ std::optional<int> MatchStart(Runs runs) {
     };
     if (only_wide_is(3, 5)) return kStartA;
     if (only_wide_is(5, 3)) return kStartB;
-    if (runs[4] >= std::max({runs[0], runs[3], runs[5]}) && std::min({runs[0], runs[3], runs[5]}) >= narrow) return kStartC;
+    if (runs[4] >= std::max({runs[0], runs[3], runs[5]}) && std::min({runs[0], runs[3], runs[5]}) >= narrow)
+      return kStartC;
   }
   return OKU_MatchCode128Pattern(runs, kStartCharacter);
 }

@@ -123,16 +123,20 @@ class Code39Decoder : public LinearDecoder {
   }
 
   bool AllowsTextFallback() const override { return has_check_; }
-  int CheckPosition(const SymbolValues& values) const override { return has_check_ ? Count(values) - 1 : kNoCheckPosition; }
+  int CheckPosition(const SymbolValues& values) const override {
+    return has_check_ ? Count(values) - 1 : kNoCheckPosition;
+  }
 
  private:
   std::optional<int> SymbolCount(int elements) const override {
-    return elements > 2 * kPitch && elements % kPitch == kElements ? std::optional(elements / kPitch + 1) : std::nullopt;
+    return elements > 2 * kPitch && elements % kPitch == kElements ? std::optional(elements / kPitch + 1)
+                                                                   : std::nullopt;
   }
 
   void AddLine(Runs runs, EdgePair edges) override {
     const int characters = runs.size() / kPitch + 1;
-    if (!HasEvenPitch(runs, characters) || !IsStartOrStop(runs) || !IsStartOrStop(runs.From(runs.size() - kElements))) return;
+    if (!HasEvenPitch(runs, characters) || !IsStartOrStop(runs) || !IsStartOrStop(runs.From(runs.size() - kElements)))
+      return;
     SymbolValues values(characters, kCode39StartStop);
     for (int i = 1; i < characters - 1; ++i) {
       const std::optional<char> c = OKU_MatchCode39Character(runs.From(i * kPitch), Strictness::kStrict);
@@ -149,6 +153,8 @@ class Code39Decoder : public LinearDecoder {
 
 }  // namespace
 
-Decoder OKU_InitCode39Decoder(Symbology symbology, bool has_check) { return MakeUnique<Code39Decoder>(symbology, has_check); }
+Decoder OKU_InitCode39Decoder(Symbology symbology, bool has_check) {
+  return MakeUnique<Code39Decoder>(symbology, has_check);
+}
 
 }  // namespace yelm::engine

@@ -39,7 +39,8 @@ struct Layout {
   Group start() const { return {kGuard, left_sets}; }
   Group stop() const { return right_digits > 0 ? Group{0, Digit::kSetA, kGuard} : Group{0, left_sets, kUpcEGuard}; }
   int elements() const {
-    return kGuard + (left_digits + right_digits) * kDigitElements + (right_digits > 0 ? kCentreGuard : 0) + stop().guard_after;
+    return kGuard + (left_digits + right_digits) * kDigitElements + (right_digits > 0 ? kCentreGuard : 0) +
+           stop().guard_after;
   }
 };
 
@@ -64,7 +65,8 @@ std::optional<int> OKU_MatchEanPattern(Runs runs, const Group& group) {
   const ScaledWidths scaled(runs, group.elements(), group.modules());
   if (scaled.module == 0) return std::nullopt;
   std::optional<int> value;
-  CarriedRoundings(scaled).AnyOf([&](const Rounding& rounding) { return (value = LookUp(rounding, group)).has_value(); });
+  CarriedRoundings(scaled).AnyOf(
+      [&](const Rounding& rounding) { return (value = LookUp(rounding, group)).has_value(); });
   return value;
 }
 
@@ -80,7 +82,8 @@ std::optional<SymbolValues> ReadDigits(Runs runs, const Layout& layout) {
     return true;
   };
   const bool has_halves = layout.right_digits > 0;
-  const bool complete = read(layout.start()) && read({0, layout.left_sets}, layout.left_digits - (has_halves ? 1 : 2)) &&
+  const bool complete = read(layout.start()) &&
+                        read({0, layout.left_sets}, layout.left_digits - (has_halves ? 1 : 2)) &&
                         (!has_halves || (read({kCentreGuard}) && read({0, Digit::kSetA}, layout.right_digits - 1))) &&
                         read(layout.stop());
   return complete ? std::optional(std::move(digits)) : std::nullopt;

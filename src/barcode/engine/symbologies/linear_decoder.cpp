@@ -36,18 +36,21 @@ void LinearDecoder::ReadBetween(const OKU_GrayView& view, EdgePair edges) {
   OKU_ResampleBetweenLines(view, edges, from_first_end, stop.first - start.first);
 }
 
-void LinearDecoder::OKU_ResampleBetweenLines(const OKU_GrayView& view, EdgePair edges, Span start_positions, int stop_shift) {
+void LinearDecoder::OKU_ResampleBetweenLines(const OKU_GrayView& view, EdgePair edges, Span start_positions,
+                                             int stop_shift) {
   const EdgeKind& start = edges.start->kind;
   const EdgeKind& stop = edges.stop->kind;
   for (int position = start_positions.first; position <= start_positions.last; ++position) {
     const PixelPoint from = ToPixel(edges.start->PointOn(position));
     const PixelPoint to = ToPixel(edges.stop->PointOn(position + stop_shift));
     if (!view.Contains(from) || !view.Contains(to)) continue;
-    const SampledSegment segment{MoveOntoBar(view, start, from), MoveOntoBar(view, stop, to), start.threshold, stop.threshold};
+    const SampledSegment segment{MoveOntoBar(view, start, from), MoveOntoBar(view, stop, to), start.threshold,
+                                 stop.threshold};
     if (SampleWholeSymbol(view, segment)) AddLine(runs_, edges);
   }
   for (LineSum& sum : std::exchange(line_sums_, {})) {
-    if (const std::optional<SymbolValues> values = ReadLineSum(sum.runs, edges)) OKU_AddVote(*values, edges).votes = sum.lines;
+    if (const std::optional<SymbolValues> values = ReadLineSum(sum.runs, edges))
+      OKU_AddVote(*values, edges).votes = sum.lines;
   }
 }
 

@@ -23,7 +23,9 @@ class LinearDecoder : public OKU_SymbologyDecoder {
   // Gets runs from the first bar to the last, in a number that SymbolCount accepts.
   virtual void AddLine(Runs runs, EdgePair edges) = 0;
   // Gets what AddLine has passed to AddToLineSums, for each number of runs.
-  virtual std::optional<SymbolValues> ReadLineSum(Vector<int>& /*runs*/, EdgePair /*edges*/) const { return std::nullopt; }
+  virtual std::optional<SymbolValues> ReadLineSum(Vector<int>& /*runs*/, EdgePair /*edges*/) const {
+    return std::nullopt;
+  }
 
   void AddToLineSums(Runs runs);
 

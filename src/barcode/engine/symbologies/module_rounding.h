@@ -31,7 +31,7 @@ Rounding RoundEach(const ScaledWidths& scaled);
 
 // Hands out four roundings that carry each leftover into the next element, which follows edges rather than widths and
 // so forgives ink spread: forward, forward with the most doubtful element rounded the other way, and the same
-// backward. Stops when `accept` returns true.
+// backward.
 class CarriedRoundings {
  public:
   explicit CarriedRoundings(const ScaledWidths& scaled) : scaled_(scaled) {}
@@ -42,6 +42,12 @@ class CarriedRoundings {
       if (accept(rounding) || accept(Round(backward, MostDoubtful(rounding, backward)))) return true;
     }
     return false;
+  }
+  void ForEach(auto visit) const {
+    AnyOf([&](const Rounding& rounding) {
+      visit(rounding);
+      return false;
+    });
   }
 
  private:
