@@ -3,6 +3,7 @@
 #include "barcode/engine/engine.h"
 #include "barcode/engine/pdf417/compaction.h"
 #include "barcode/engine/pdf417/error_correction.h"
+#include "core/arithmetic.h"
 #include "imaging/turning/quarter_turns.h"
 
 namespace yelm::engine {

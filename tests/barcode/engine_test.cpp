@@ -76,6 +76,12 @@ TEST(BuiltInEngine, ReadsEveryDigitBesideTheGuards) {
   }
 }
 
+TEST(BuiltInEngine, DoesNotBendDigitsIntoAnotherSymbol) {
+  for (const std::string ean : {"54782273", "8413600298517", "9780596008574"}) {
+    EXPECT_THAT(Read(PageWith(EncodeSymbol(Zint::kEan, ean.substr(0, ean.size() - 1)))), ElementsAre(ean));
+  }
+}
+
 TEST(BuiltInEngine, ForgivesOddModulesInkSpreadAndPoorContrast) {
   const ModuleRows code128 = EncodeSymbol(Zint::kCode128, "Spread 0815");
   for (const double spread : {-0.8, 0.0, 1.0}) {
@@ -169,6 +175,7 @@ TEST(Pdf417, DoesWithoutItsStopPatternOrPartOfItsStart) {
   for (int row = 8; row < 16; ++row) broken_start[row].replace(0, 17, 17, ' ');
   for (const ModuleRows& rows : {no_stop, broken_start}) {
     EXPECT_THAT(Read(PageWith(rows, {.module = 4, .row_height = 12, .degrees = -3})), ElementsAre(kLongText));
+    EXPECT_THAT(Read(PageWith(rows, {.module = 2, .row_height = 6})), ElementsAre(kLongText));
   }
 }
 

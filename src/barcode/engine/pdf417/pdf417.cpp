@@ -72,12 +72,8 @@ class Pdf417Decoder : public OKU_SymbologyDecoder {
   void ReadBetween(const OKU_GrayView& view, EdgePair edges) override {
     if (edges.stop == edges.start) return ReadWithoutStop(view, *edges.start);
     const double bar_excess = (OKU_EdgeLineMeanScore(*edges.start) + OKU_EdgeLineMeanScore(*edges.stop)) / 2;
-    for (int spread = bar_excess < 1 ? 0 : InkSpreadOf(bar_excess); spread >= 0; --spread) {
-      if (const auto data = OKU_ReadCodewordGrid(view, patterns_, SideOf(*edges.start), SideOf(*edges.stop), spread)) {
-        OKU_AddVote(*data, edges);
-        return;
-      }
-    }
+    const int spread = bar_excess < 1 ? 0 : InkSpreadOf(bar_excess);
+    if (const auto data = ReadData(view, SideOf(*edges.start), SideOf(*edges.stop), spread)) OKU_AddVote(*data, edges);
   }
 
   std::optional<String> DecodeText(const SymbolValues& values) const override { return OKU_DecodeCodewords(values); }
@@ -101,11 +97,18 @@ class Pdf417Decoder : public OKU_SymbologyDecoder {
     std::erase(edges, nullptr);
   }
 
+  std::optional<SymbolValues> ReadData(const OKU_GrayView& view, const GridSide& left, const GridSide& right,
+                                       int most_spread) const {
+    for (int spread = most_spread; spread >= 0; --spread) {
+      if (auto data = OKU_ReadCodewordGrid(view, patterns_, left, right, spread)) return data;
+    }
+    return std::nullopt;
+  }
+
   void ReadWithoutStop(const OKU_GrayView& view, OKU_EdgeLine& start) {
     const GridSide left = SideOf(start);
     const GridSide right{PredictRightSide(left.model), left.top_codeword_width};
-    if (const auto data =
-            OKU_ReadCodewordGrid(view, patterns_, left, right, InkSpreadOf(OKU_EdgeLineMeanScore(start)))) {
+    if (const auto data = ReadData(view, left, right, InkSpreadOf(OKU_EdgeLineMeanScore(start)))) {
       OKU_AddVote(*data, {&start, Keep(OKU_InitEdgeLineFrom(start, right.model.Top(), right.model.Bottom()))});
     }
   }

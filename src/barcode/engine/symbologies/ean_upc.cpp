@@ -55,8 +55,14 @@ std::optional<int> LookUp(const Rounding& rounding, const Group& group) {
     return ValueOfPattern(kEanDigitPatterns, ((digit[a] * 10 + digit[b]) * 10 + digit[c]) * 10 + digit[d]);
   };
   if (const std::optional<int> of_set_a = value(0, 1, 2, 3)) return of_set_a;
-  const std::optional<int> of_set_b = group.digit == Digit::kEitherSet ? value(3, 2, 1, 0) : std::nullopt;
+  const std::optional<int> of_set_b = value(3, 2, 1, 0);
   return of_set_b ? std::optional(*of_set_b + kSetB) : std::nullopt;
+}
+
+// No edge is a quarter of a module out of place.
+bool IsClear(const Rounding& rounding, const ScaledWidths& scaled) {
+  return std::ranges::all_of(rounding.leftovers,
+                             [&](int64_t leftover) { return 4 * std::abs(leftover) < scaled.module; });
 }
 
 std::optional<int> OKU_MatchEanPattern(Runs runs, const Group& group) {
@@ -64,10 +70,16 @@ std::optional<int> OKU_MatchEanPattern(Runs runs, const Group& group) {
   if (runs.Extremes(group.elements()).first < 0) return std::nullopt;
   const ScaledWidths scaled(runs, group.elements(), group.modules());
   if (scaled.module == 0) return std::nullopt;
-  std::optional<int> value;
-  CarriedRoundings(scaled).AnyOf(
-      [&](const Rounding& rounding) { return (value = LookUp(rounding, group)).has_value(); });
-  return value;
+  std::optional<int> match;
+  CarriedRoundings(scaled).AnyOf([&](const Rounding& rounding) {
+    const std::optional<int> value = LookUp(rounding, group);
+    if (!value) return false;
+    if (*value < kSetB || group.digit == Digit::kEitherSet) match = value;
+    // Moving one edge turns any digit of set B into one of set A. If that were done to a clear one, every tenth
+    // EAN-13 would also pass for a UPC-A, and every tenth EAN-8 for another one upside down.
+    return match || IsClear(rounding, scaled);
+  });
+  return match;
 }
 
 std::optional<SymbolValues> ReadDigits(Runs runs, const Layout& layout) {
