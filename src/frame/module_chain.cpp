@@ -29,6 +29,7 @@
 #include "text/print_type/print_type_module.h"
 #include "text/recognition/rec_text_module.h"
 #include "text/rules/find_lines_module.h"
+#include "zones/zone_extract_module.h"
 
 namespace yelm {
 namespace {
@@ -75,7 +76,7 @@ constexpr ProcessProc kAfterDetection[] = {
     CDetectColorObjects::YRM_ProcessProc,
     CHalfTone::YRM_ProcessProc,
     CDetectMpHp::YRM_ProcessProc,
-    NoModule,  // CZoneExtract
+    CZoneExtract::YRM_ProcessProc,
     CRecText::YRM_ProcessProc,
     CColorAdj::YRM_ProcessProc,
     CBleach::YRM_ProcessProc,

@@ -7,6 +7,7 @@
 #include "text/recognition/free_reading/context_rules.h"
 #include "text/recognition/free_reading/letter_case.h"
 #include "text/recognition/free_reading/punctuation.h"
+#include "text/recognition/line_reading.h"
 #include "text/recognition/split_rules.h"
 #include "text/recognition/template_fitting.h"
 
@@ -46,30 +47,14 @@ Cells ReadFreely(const Vector<SplitCandidates>& candidates, const Alphabet& alph
   return cells;
 }
 
-// The last word that there is room for takes the rest of the line.
-Vector<TextWord> WordsOf(const Cells& cells) {
-  Vector<TextWord> words;
-  const int line_end = Count(cells) - (cells.back().is_blank() ? 1 : 0);
-  for (int first = 0, end = 0; first < line_end; first = ++end) {
-    if (cells[first].is_blank()) continue;
-    const bool takes_rest = Count(words) == kMaxLineWords - 1;
-    Rect box = cells[first].box;
-    for (; end < line_end && (takes_rest || !cells[end].is_blank()); ++end) box = box.UnitedWith(cells[end].box);
-    words.push_back({ToTetragon(box), first, end - first});
-  }
-  return words;
-}
-
 void WriteReading(const Cells& cells, TextLineRecord& line) {
-  line.Text.clear();
-  line.CharScores.clear();
-  line.CharBoxes.clear();
+  ClearReading(line);
   for (const CharacterCell& cell : cells) {
     line.Text += cell.character();
     line.CharScores.push_back(cell.Margin);
     line.CharBoxes.push_back(ToTetragon(cell.box));
   }
-  line.Words = WordsOf(cells);
+  SplitIntoWords(line);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// The text of a line together with its scores, boxes and words.
+#pragma once
+
+#include "records/text_lines.h"
+
+namespace yelm {
+
+// Between the top-left and the bottom-right corner.
+Rect PixelBoxOf(const Tetragon& corners);
+
+void ClearReading(TextLineRecord& line);
+// At the blanks of a text that has a box for each character. The last word that there is room for takes the rest.
+void SplitIntoWords(TextLineRecord& line);
+
+}  // namespace yelm
