@@ -22,6 +22,20 @@ const Image& SmallPage() {
   return page;
 }
 
+const Image& BlurredSmallPage() {
+  static const Image blurred = [] {
+    Image page = CopyImageRecord(SmallPage());
+    for (int pass = 0; pass < 30; ++pass) {
+      for (int y = 0; y + 1 < page.height(); ++y) {
+        uint8_t *row = page.row(y), *next = page.row(y + 1);
+        for (int x = 0; x + 1 < page.width(); ++x) row[x] = (row[x] + row[x + 1] + next[x] + next[x + 1] + 2) / 4;
+      }
+    }
+    return page;
+  }();
+  return blurred;
+}
+
 constexpr Tetragon kPhotoCorners{{190, 130}, {760, 170}, {110, 990}, {850, 960}};
 
 Image Photo(const Tetragon& corners = kPhotoCorners) {
@@ -242,16 +256,21 @@ TEST(QualityChecks, TellSharpFromBlurredPrint) {
   ASSERT_EQ(PreviewQualityChecks(settings, SmallPage(), page, results), kOk);
   EXPECT_FALSE(results.image_blurry || results.image_oversaturated || results.image_undersaturated);
 
-  Image blurred = CopyImageRecord(SmallPage());
-  for (int pass = 0; pass < 30; ++pass) {
-    for (int y = 0; y + 1 < blurred.height(); ++y) {
-      uint8_t *row = blurred.row(y), *next = blurred.row(y + 1);
-      for (int x = 0; x + 1 < blurred.width(); ++x) row[x] = (row[x] + row[x + 1] + next[x] + next[x + 1] + 2) / 4;
-    }
-  }
-  ASSERT_EQ(PreviewQualityChecks(settings, blurred, page, results), kOk);
+  ASSERT_EQ(PreviewQualityChecks(settings, BlurredSmallPage(), page, results), kOk);
   EXPECT_TRUE(results.image_blurry);
   EXPECT_GT(results.image_blur_score, 80);
+}
+
+TEST(QualityChecks, RunInAFullDetectionToo) {
+  for (const bool preview : {false, true}) {
+    Image image = test::ScanPage(BlurredSmallPage(), {.skew_degrees = 2}).image;
+    SheetFace face = FaceOf(image);
+    face.settings.do_preview = preview;
+    face.settings.quality.do_blur_check = true;
+    ASSERT_EQ(RunPageDetection(nullptr, face), kOk);
+    EXPECT_TRUE(face.results.image_blurry);
+    EXPECT_GT(face.results.image_blur_score, 80);
+  }
 }
 
 TEST(Illumination, IsEvenedOutAroundAColoredPatch) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/random.h"
 #include "imaging/geometry/tetragon.h"
 #include "pagegeom/fits/matrix.h"
@@ -47,6 +49,21 @@ TEST(RobustParabola, FitsAShortSideFarFromTheOrigin) {
   const RobustParabola parabola = FitRobustParabola(points, 10, 1.0);
   ASSERT_TRUE(parabola.found);
   EXPECT_NEAR(parabola.At(20010), 140, 1e-3);
+}
+
+// Later seeds of a short side hold a few points only, and their equations may be singular.
+TEST(RobustParabola, ShortNoisySidesGiveAFitOrNone) {
+  Random random(3);
+  for (int side = 0; side < 400; ++side) {
+    Vector<PixelPoint> points;
+    const int length = 6 + random.Below(8);
+    for (int x = 0; x < length; ++x) points.push_back({1500 + x, 700 + random.Below(5) + (x % 4 == 0 ? 40 : 0)});
+    const RobustParabola parabola = FitRobustParabola(points, 4, 1.0);
+    ASSERT_TRUE(std::isfinite(parabola.a) && std::isfinite(parabola.b) && std::isfinite(parabola.c));
+    if (parabola.found) {
+      EXPECT_GE(parabola.inliers.count, 5);
+    }
+  }
 }
 
 TEST(RobustSurfaces, RecoverTheirCoefficientsAcrossALargePhoto) {

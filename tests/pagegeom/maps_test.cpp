@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/random.h"
 #include "imaging/geometry/measures.h"
 #include "imaging/geometry/tetragon.h"
@@ -122,6 +124,15 @@ TEST(CameraPose, RecoversTheAspectOfATiltedPage) {
   const PoseEstimate estimate = EstimateCameraPose({4, 5, 3.75}, {2000, 1500}, corners);
   EXPECT_NEAR(estimate.pose.pitch, 20, 0.2);
   EXPECT_NEAR(estimate.aspect, 2.0 / 3, 0.005);
+}
+
+TEST(CameraPose, StopsOnCornersThatShowNoAngle) {
+  for (const Tetragon& corners : {Tetragon{{500, 400}, {500, 400}, {500, 400}, {500, 400}},
+                                  Tetragon{{100, 100}, {900, 100}, {100, 100}, {900, 100}}}) {
+    const PoseEstimate estimate = EstimateCameraPose({4, 5, 3.75}, {1000, 800}, corners);
+    EXPECT_TRUE(std::isfinite(estimate.pose.pitch) && std::isfinite(estimate.pose.roll));
+    EXPECT_TRUE(std::isfinite(estimate.max_corner_deviation));
+  }
 }
 
 TEST(OutlineOperations, WhitenByWholeBytes) {

@@ -48,6 +48,12 @@ TEST(PageDetectSettings, UnusableValuesAreRefused) {
       {{"CSkewDetect.color.Shadow_Step", 0}},
       {{"CSkewDetect.offsets.top", -1}},
       {{"CBinarize.Wei_Blue_To_Gray", -12}},
+      {{"CBinarize.Wei_Blue_To_Gray", 0}, {"CBinarize.Wei_Green_To_Gray", 0}, {"CBinarize.Wei_Red_To_Gray", 0}},
+      {{"CSkewDetect.num_lines_check_streaks", 0}},
+      {{"CSkewDetect.min_num_lms_edges", 0}},
+      {{"CSkewDetect.bw_white_skip", 0}},
+      {{"CSkewDetect.Blur_Illum_Edge_Threshold", 0}},
+      {{"CSkewDetect.Blur_Illum_Step_Y", -2}},
   };
   for (const Keys& keys : cases) EXPECT_EQ(Load(keys).status(), kInvalidSetting) << keys[0].first;
 }
