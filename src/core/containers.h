@@ -30,6 +30,7 @@ struct Allocator {
 
   T* allocate(size_t count) {
     static_assert(alignof(T) <= sizeof(void*), "the pool aligns to one word");
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): containers of pointers measure the pointers.
     void* block = count <= kMaxAllocationBytes / sizeof(T) ? AllocateMemory(count * sizeof(T)) : nullptr;
     if (block == nullptr) throw std::bad_alloc();
     return static_cast<T*>(block);

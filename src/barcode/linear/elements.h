@@ -20,8 +20,8 @@ class Elements {
   explicit Elements(std::span<const int16_t> widths) : widths_(widths) {}
 
   int operator[](int i) const {
-    const auto index = static_cast<size_t>(origin_ + step_ * i);
-    return index < widths_.size() ? widths_[index] : kGuardWidth;
+    const int index = origin_ + step_ * i;
+    return index >= 0 && index < std::ssize(widths_) ? widths_[index] : kGuardWidth;
   }
   bool IsBar(int i) const { return (origin_ + i) % 2 == 0; }
   const WidthClasses& ClassesOf(int i, const WidthRangeSet& set) const { return IsBar(i) ? set.bars : set.spaces; }

@@ -13,7 +13,7 @@ int SideNumber(const FaceReport& face) { return face.face == Face::kFront ? 1 : 
 const char* SideName(const FaceReport& face) { return face.face == Face::kFront ? "Front" : "Back"; }
 
 // A number that fills its field gets a blank in front, or it would run into the one before.
-String Apart(String field) { return field.starts_with(' ') ? field : ' ' + field; }
+String Apart(const String& field) { return field.starts_with(' ') ? field : ' ' + field; }
 
 String TextCorners(const Tetragon& corners) {
   return ListCorners(corners, "  ",

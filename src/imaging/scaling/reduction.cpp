@@ -47,7 +47,7 @@ YELM_VECTORISED void AverageWindows(const uint16_t* __restrict sums, ptrdiff_t c
 template <int kChannels, int kFactor>
 YELM_VECTORISED void PickPixels(const uint8_t* __restrict in, uint8_t* __restrict out, ptrdiff_t width) {
   // A word is cheaper to move than three bytes; the next pixel overwrites the byte too many.
-  constexpr int kMoved = kChannels == 3 ? 4 : kChannels;
+  constexpr int kMoved = kChannels + (kChannels == 3 ? 1 : 0);
   const ptrdiff_t last = width - 1;
   for (ptrdiff_t x = 0; x < last; ++x) std::memcpy(out + x * kChannels, in + x * kChannels * kFactor, kMoved);
   std::memcpy(out + last * kChannels, in + last * kChannels * kFactor, kChannels);

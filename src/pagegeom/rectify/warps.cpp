@@ -21,8 +21,9 @@ template <int kChannels>
   const uint8_t* lower = photo.row(y + 1) + static_cast<ptrdiff_t>(x) * kChannels;
   const double weights[] = {(1 - right) * (1 - down), right * (1 - down), (1 - right) * down, right * down};
   for (int channel = 0; channel < std::min(kChannels, 3); ++channel) {
-    pixel[channel] = static_cast<uint8_t>(upper[channel] * weights[0] + upper[channel + kChannels] * weights[1] +
-                                          lower[channel] * weights[2] + lower[channel + kChannels] * weights[3] + 0.5);
+    pixel[channel] =
+        static_cast<uint8_t>(RoundToInt(upper[channel] * weights[0] + upper[channel + kChannels] * weights[1] +
+                                        lower[channel] * weights[2] + lower[channel + kChannels] * weights[3]));
   }
 }
 

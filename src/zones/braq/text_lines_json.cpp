@@ -63,8 +63,9 @@ class JsonCursor {
   bool Member(std::string_view name, String& value) {
     if (!AcceptName(name)) return false;
     Result<String> text = TextAfter("");
-    if (text.ok()) value = *std::move(text);
-    return text.ok();
+    const bool found = text.ok();
+    if (found) value = *std::move(text);
+    return found;
   }
 
   bool Corners(Tetragon& corners) {

@@ -1,5 +1,7 @@
 #include "zones/cards/card_layout.h"
 
+#include <cmath>
+
 #include "core/arithmetic.h"
 
 namespace yelm {
@@ -54,7 +56,7 @@ int64_t ScoreOf(const CardLayout& layout, std::span<const Span> groups, const In
   const double room_after = ink.columns() - LengthOf(layout) - layout.start;
   const double gaps =
       std::min(layout.start / layout.pitch, 1.0) + (Count(groups) - 1) + std::min(room_after / layout.pitch, 1.0);
-  return static_cast<int64_t>(gaps * static_cast<double>(digit_ink) / digits + 0.5) - gap_ink;
+  return static_cast<int64_t>(std::trunc(gaps * static_cast<double>(digit_ink) / digits + 0.5)) - gap_ink;
 }
 
 // Afterwards the cells also share the space between them.

@@ -31,7 +31,8 @@ void Walk(const SampledSegment& segment, bool with_corners, auto visit) {
   visit(at);
   for (int step = 0, error = -major; step < major; ++step) {
     at = {at.x + major_step.x, at.y + major_step.y};
-    if ((error += 2 * minor) > 0) {
+    error += 2 * minor;
+    if (error > 0) {
       if (with_corners) visit(at);
       at = {at.x + minor_step.x, at.y + minor_step.y};
       error -= 2 * major;

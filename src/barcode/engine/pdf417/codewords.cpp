@@ -130,7 +130,8 @@ std::optional<int> CodewordPatterns::ValueOfWidths(std::span<const int> modules,
   int bits = 0;
   int total = 0;
   for (int i = 0; i < kCodewordElements; ++i) {
-    if ((total += modules[i]) > kCodewordModules) return std::nullopt;
+    total += modules[i];
+    if (total > kCodewordModules) return std::nullopt;
     bits = bits << modules[i] | (i % 2 == 0 ? (1 << modules[i]) - 1 : 0);
   }
   return total == kCodewordModules ? ValueOfBits(bits / 2 % (1 << kInnerModules), values) : std::nullopt;
