@@ -72,6 +72,8 @@ void ReadSwitches(SettingsReader& read, const BinarizeOverrides& overrides, Bina
   settings.DitherDetection = overrides.dither_detection.value_or(settings.DitherDetection);
   read("CBinarize.Desharpen.Bool", settings.Desharpen);
   read.NonZero("CBinarize.Enhance_Binarization.Int", settings.Enhance_Binarization);
+  read("CBinarize.Thicken_Original_Edges.Int", settings.Thicken_Original_Edges);
+  read("CBinarize.Thicken_Enhanced_Edges.Int", settings.Thicken_Enhanced_Edges);
   read.NonZero("CBinarize.Avoid_Scanner_Bkg.Bool", settings.Avoid_Scanner_Bkg);
   read("CBinarize.Darken_Oversaturated.Bool", settings.Darken_Oversaturated);
   read("CBinarize.Oversaturation_Coe.Int", settings.Oversaturation_Coe, kBounded);
@@ -181,6 +183,9 @@ void ReadSpeckSettings(SettingsReader& read, int position, SpeckSettings& settin
   read("CBinarize.Thr_200_Min_Comp_Dim.Int", settings.Thr_200_Min_Comp_Dim, kBounded);
   read("CBinarize.Thr_300_Min_Comp_Dim.Int", settings.Thr_300_Min_Comp_Dim, kBounded);
   read("CBinarize.Thr_400_Min_Comp_Dim.Int", settings.Thr_400_Min_Comp_Dim, kBounded);
+  read("CBinarize.Thr_Aspect_Ratio_Allow.Double", settings.Thr_Aspect_Ratio_Allow);
+  read("CBinarize.Thr_Aspect_Ratio_Kill.Double", settings.Thr_Aspect_Ratio_Kill);
+  read("CBinarize.Angle_Dev_45.Int", settings.Angle_Dev_45);
   ReadDotMatrixSettings(read, settings.dot_matrix);
 }
 

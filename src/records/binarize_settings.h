@@ -45,6 +45,10 @@ struct SpeckSettings {
   int Thr_200_Min_Comp_Dim = 12;
   int Thr_300_Min_Comp_Dim = 14;
   int Thr_400_Min_Comp_Dim = 16;
+  // Shape limits that the host may set for the text components; the text test takes the orientation settings' own.
+  double Thr_Aspect_Ratio_Allow = 0.2;
+  double Thr_Aspect_Ratio_Kill = 0.05;
+  int Angle_Dev_45 = 25;  // degrees
 
   bool DotMatrixCheck = false;
   int Image_Faint_DM_Thr = 10;  // pieces of lines above which a page is dot-matrix print
@@ -60,6 +64,8 @@ struct ColorChannelSettings {
 struct BinarizeSettings {
   bool Desharpen = false;             // for deskewing
   bool Enhance_Binarization = false;  // threshold a reduced image, then redo its edges at full size
+  int Thicken_Original_Edges = 0;     // the host's, kept as given; no threshold depends on them
+  int Thicken_Enhanced_Edges = 0;
   bool Avoid_Scanner_Bkg = false;
   bool IntelligentBrightness = true;  // these two are already worked into the next two
   bool IntelligentContrast = true;

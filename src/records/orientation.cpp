@@ -18,6 +18,7 @@ constexpr Script kScripts[] = {{"Latin", 60, 95, 85},  {"Chinese_Japanese", 80, 
                                {"Greek", 60, 70, 95},  {"Arabic", 75, 60, 80}};
 constexpr int kUserNetworks = 8;
 constexpr int kSlotBeforeUsers = 8;
+constexpr int kUnassignedConfidence = 80;
 
 void ReadShapeSettings(SettingsReader& read, CharacterShapeSettings& shape) {
   read("CAOrient.Min_Width_Height.Int", shape.Min_Width_Height);
@@ -76,6 +77,12 @@ Result<OrientationSettings> CAOrient::YRM_LoadSettings(const AttributeStore& sto
   read("CAOrient.Num_Act_To_Avg.Int", settings.Num_Act_To_Avg, {1, 64});
   read("CAOrient.Min_Comp_Count.Int", settings.Min_Comp_Count);
   read("CAOrient.Min_Acceptance_Count.Int", settings.Min_Acceptance_Count);
+  // The first slot belongs to no network; the host may still name its limits.
+  OrientationNetworkSettings& unassigned = settings.networks[0];
+  unassigned.Confidence_Thr = kUnassignedConfidence;
+  read("CAOrient.Confidence_Threshold.Int", unassigned.Confidence_Thr, kBounded);
+  read("CAOrient.Max_Cross_Perc.Int", unassigned.Max_Cross_Perc);
+  read("CAOrient.Max_Opposite_Perc.Int", unassigned.Max_Opp_Perc);
   ReadShapeSettings(read, settings.shape);
   ReadNetworks(read, settings);
   return read.Finish(std::move(settings));

@@ -10,17 +10,16 @@ struct StoredList {
   std::string_view count_key;
   std::string_view items_key;
 
-  // A setting can name the count, so it can shorten the list but never make up items.
+  // The items say how many there are. The count is there for the caller to read, and since a setting can name it,
+  // it can neither make up items nor drop them on the way through a module.
   Vector<Item> Load(const AttributeStore& store, Bag bag) const {
     const auto* items = store.GetBufferAttribute<Vector<Item>>(bag, items_key);
-    if (items == nullptr) return {};
-    const int count = std::clamp(store.GetIntAttribute(bag, count_key).value_or(0), 0, Count(*items));
-    return Vector<Item>(items->begin(), items->begin() + count);
+    return items != nullptr ? *items : Vector<Item>();
   }
 
   void Save(AttributeStore& store, Bag bag, const Vector<Item>& items) const {
     store.SetIntAttribute(bag, count_key, Count(items));
-    if (!items.empty()) store.SetBufferAttribute(bag, items_key, items);
+    store.SetBufferAttribute(bag, items_key, items);
   }
 };
 

@@ -99,5 +99,32 @@ TEST(ColorCorrection, AppliesAProfileFile) {
   EXPECT_GT(test::PixelAt(test::ProcessPage(kAsIs + Setting("CColorAdj.Enable", 1), image).front, 3, 3)[kRed], 101);
 }
 
+// Each would divide by zero, never end a loop or read outside a table if it were taken.
+TEST(ColorSettings, ThoseThatCannotWorkAreRefused) {
+  const std::string everything = kAsIs + "_DoColorDetection_ _DoBinarization_ _DoColorDropOut_ " +
+                                 Setting("Halftone.Enable", 1) + Setting("DetectOrientation.Enable", 1) +
+                                 Setting("CColorAdj.Enable", 1);
+  const Image page = TextOn(kPaper);
+  ASSERT_EQ(test::ProcessPage(everything, page).status, 0);
+  const std::vector<std::string> refused = {
+      Setting("CBinarize.Wei_Blue_To_Gray.Int", 0) + Setting("CBinarize.Wei_Green_To_Gray.Int", 0) +
+          Setting("CBinarize.Wei_Red_To_Gray.Int", 0),
+      Setting("CBinarize.Min_Auto_Brightness_3.Int", -1),
+      Setting("CBinarize.Max_Speck_Count.Int", 0),
+      Setting("CBinarize.DM_Step.Int", -8),
+      Setting("CAOrient.Num_Act_To_Avg.Int", 0),
+      Setting("CDetectColorObjects.ScaleSize.Int", 0),
+      Setting("CDetectColorObjects.PictureBlockDist.Int", -1),
+      Setting("CDetectColorObjects.MaxBkgColors.Int", 0),
+      Setting("CColrDet.max_area_thr.Int", 0),
+      Setting("CColrDet.Max_Color_Clusters.Int", 2),
+      Setting("CHalfTone.SliderPosNeutral.Int", 101),
+      Setting("CColorAdj.Slider_Pos_Neutral.Int", -1),
+  };
+  for (const std::string& settings : refused) {
+    EXPECT_EQ(test::ProcessPage(everything + settings, page).status, YELM_ERROR_INVALID_PARAMETER) << settings;
+  }
+}
+
 }  // namespace
 }  // namespace yelm

@@ -8,6 +8,8 @@
 #include "binarize/pictures/region_splitting.h"
 #include "core/arithmetic.h"
 #include "imaging/geometry/tetragon.h"
+#include "records/barcodes.h"
+#include "records/color_objects.h"
 #include "records/index_image.h"
 #include "support/environment.h"
 #include "support/page_call.h"
@@ -63,6 +65,24 @@ TEST(Pictures, RegionsAreCutAtBridgesAndJoinedAcrossGaps) {
               testing::UnorderedElementsAre(Rect{2, 2, 21, 21}, Rect{30, 10, 49, 39}));
   EXPECT_THAT(Reshaped({{2, 2, 21, 21}, {23, 2, 40, 21}, {60, 60, 70, 70}}, 51),
               testing::UnorderedElementsAre(Rect{2, 2, 40, 21}, Rect{60, 60, 70, 70}));
+}
+
+// A count that a setting names, or that an older list left, says nothing about the items stored.
+TEST(Pictures, TheStoredListGivesItsOwnLength) {
+  AttributeStore store;
+  const ColorObjectList pictures{true, {{.box = {1, 2, 30, 40}}, {.box = {50, 2, 80, 40}}, {.box = {1, 50, 9, 60}}}};
+  CDetectColorObjects::YRM_SaveResults(store, Bag::kFrontImage, pictures);
+  for (const int count : {0, 1, 9}) {
+    store.SetIntAttribute(Bag::kFrontImage, "CBinarize.Num_Color_Objects.Int", count);
+    EXPECT_EQ(CDetectColorObjects::YRM_LoadResults(store, Bag::kFrontImage).items.size(), 3) << count;
+  }
+  store.SetIntAttribute(Bag::kBackImage, "CBinarize.Num_Color_Objects.Int", 4);
+  EXPECT_TRUE(CDetectColorObjects::YRM_LoadResults(store, Bag::kBackImage).items.empty());
+
+  CBarcode::YRM_SaveResults(store, Bag::kFrontImage, BarcodeResults(2));
+  CBarcode::YRM_SaveResults(store, Bag::kFrontImage, {});
+  store.SetIntAttribute(Bag::kFrontImage, "CBarcode.NumFound.Int", 2);
+  EXPECT_TRUE(CBarcode::YRM_LoadResults(store, Bag::kFrontImage).empty());
 }
 
 TEST(Halftone, DotsKeepTheToneAtEveryQuality) {

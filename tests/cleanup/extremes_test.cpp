@@ -30,6 +30,15 @@ TEST(Extremes, SettingsThatCannotWorkAreRefused) {
                           "CBlkPage.Match_Block_Width.Int", "CBlkPage.Match_Block_Height.Int"}) {
     EXPECT_EQ(ProcessPage(kAsIs + kEverything + Setting(key, 0), page, page).status, kInvalidParameter.code()) << key;
   }
+  // Grey weights that add up to nothing, where a colour page is turned grey before the rotation and for delivery.
+  const Image color = RandomImage({60, 60}, PixelFormat::kBgr);
+  const std::string no_weights = Setting("CBinarize.Wei_Blue_To_Gray.Int", 0) +
+                                 Setting("CBinarize.Wei_Green_To_Gray.Int", 0) +
+                                 Setting("CBinarize.Wei_Red_To_Gray.Int", 0);
+  for (const std::string& road : {kStraighten + "_DoBinarization_ ", kAsIs + "_DoGrayOutput_ _DoScannerBkgFill_ "}) {
+    ASSERT_EQ(ProcessPage(road, color).status, 0) << road;
+    EXPECT_EQ(ProcessPage(road + no_weights, color).status, kInvalidParameter.code()) << road;
+  }
 }
 
 }  // namespace
