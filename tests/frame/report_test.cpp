@@ -132,6 +132,8 @@ TEST(PreviewOutline, EnlargesABitonalImageByWholePixels) {
   const Result<Image> canvas = DrawPreviewOutline({.page = ToTetragon({-33, -30, 90, 80})}, image);
   ASSERT_EQ(canvas->size(), (Size{124, 111}));
   EXPECT_EQ(test::CountDarkPixels(*canvas, {32, 30, 72, 69}), 40);
+  for (const double far : {900000.0, -1e12, double(NAN), double(INFINITY)})
+    EXPECT_EQ(DrawPreviewOutline({.page = {{far, 0}, {80, 0}, {0, 80}, {80, 80}}}, image).status(), kDegenerate) << far;
   EXPECT_EQ(DrawPreviewOutline({.page = ToTetragon({0, 0, 900000, 80})}, image).status(), kDegenerate);
 }
 
