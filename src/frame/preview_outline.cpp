@@ -1,5 +1,8 @@
 #include "frame/preview_outline.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/arithmetic.h"
 #include "imaging/drawing/outlines.h"
 #include "imaging/drawing/pasting.h"
@@ -10,6 +13,16 @@ namespace {
 
 // Rounds up, but forgives the last digits of a computed whole number.
 int PixelsToCover(double length) { return TruncToInt(length + 0.9999999); }
+
+// A canvas can only be as wide as an image may be, so an outline that reaches further, or is not a number, is
+// refused before anything is sized from it.
+bool IsDrawable(const Tetragon& outline) {
+  constexpr double kFarthest = 2.0 * kMaxImageSide;
+  return std::ranges::all_of(kCorners, [&](const Corner corner) {
+    const Point point = outline.*corner;
+    return std::abs(point.x) <= kFarthest && std::abs(point.y) <= kFarthest;
+  });
+}
 
 // The image's own pixels and every pixel that the outline touches.
 Rect CanvasFor(const Tetragon& outline, Size image) {
@@ -26,6 +39,7 @@ Result<Image> DrawPreviewOutline(const PageDetectResults& results, MutableImageV
   TetragonSides sides = results.sides;
   OutlineOverlay overlay{.final_corners = curved ? results.crop : results.page,
                          .curved_sides = curved ? &sides : nullptr};
+  if (!IsDrawable(overlay.final_corners)) return kDegenerate;
   const Rect area = CanvasFor(overlay.final_corners, image.size());
   if (area == image.bounds()) {
     DrawTetragon(image, OutlineStyle::kPreview, overlay);

@@ -21,22 +21,23 @@ constexpr const char* kAwkward = "a\"b\\c/\n\x01\xE9 }z";
 // Everything that a report can hold, with the most awkward values.
 Report FullReport(std::string_view format) {
   const Tetragon box = ToTetragon({2, 3, 40, 12000});
-  FaceReport face{.images = {.input = {{50, 60}, 1, 8, {72, 72}}, .input_from_record = true},
-                  .detection = {.rect_dev_attempted = true, .crop = box},
-                  .health = HealthResults{.FoundHealthTarget = true, .AnalysisStatus = 7},
-                  .blank = true,
-                  .orientation_turns = 3,
-                  .barcodes = {{.text = "\"q\"\n", .corners = box}, {.text = String("\0\xFF", 2), .external = true}},
-                  .text_lines = {{.Label = kAwkward,
-                                  .Corners = box,
-                                  .Type = TextLineType::kHandPrint,
-                                  .FieldTemplate = kAwkward,
-                                  .NetworkIndex = 6,
-                                  .Text = kAwkward,
-                                  .Words = {{box, 0, 9}, {box, 10, 500}}}},
-                  .graphic_lines = {{{{NAN, 1}}, 2}},
-                  .graphic_lines_enabled = true,
-                  .timing = "one\ntwo\n"};
+  FaceReport face{
+      .images = {.input = {{50, 60}, 1, 8, {72, 72}}, .input_from_record = true},
+      .detection = {.rect_dev_attempted = true, .crop = box},
+      .health = HealthResults{.FoundHealthTarget = true, .AnalysisStatus = 7, .DataValidStatus = kHealthNoRollerData},
+      .blank = true,
+      .orientation_turns = 3,
+      .barcodes = {{.text = "\"q\"\n", .corners = box}, {.text = String("\0\xFF", 2), .external = true}},
+      .text_lines = {{.Label = kAwkward,
+                      .Corners = box,
+                      .Type = TextLineType::kHandPrint,
+                      .FieldTemplate = kAwkward,
+                      .NetworkIndex = 6,
+                      .Text = kAwkward,
+                      .Words = {{box, 0, 9}, {box, 10, 500}}}},
+      .graphic_lines = {{{{NAN, 1}}, 2}},
+      .graphic_lines_enabled = true,
+      .timing = "one\ntwo\n"};
   face.detection.sides.top = {1e-5, -0.5, -123456.5, 4};
   Report report{String(format), {true, true, true}, true, true, true, true, true, {face, face}};
   report.faces[1].face = Face::kBack;
@@ -87,7 +88,8 @@ TEST(TextReport, LayoutsDifferInTheirTextLines) {
               HasSubstr("Text Line:    0 - TL:    2    3  TR:   40    3  BL:    2 12000  BR:   40 12000\n"));
   const std::string labelled = Written(FullReport(kLabelledFormat));
   EXPECT_THAT(labelled, HasSubstr(" }z>   Type: HP  TL:    2"));
-  EXPECT_THAT(labelled, HasSubstr("because  could not find all barcodes  image is too small  DPI =  72 is too small"));
+  EXPECT_THAT(labelled,
+              HasSubstr("because  could not find all barcodes  image is too small  DPI =  72 is too small   Front"));
   EXPECT_THAT(labelled, HasSubstr("BarCodeData,1,0,UNKNOWN SYMBOLOGY CODE,2,4,AP8=\n"));
 }
 
@@ -132,6 +134,8 @@ TEST(PreviewOutline, EnlargesABitonalImageByWholePixels) {
   const Result<Image> canvas = DrawPreviewOutline({.page = ToTetragon({-33, -30, 90, 80})}, image);
   ASSERT_EQ(canvas->size(), (Size{124, 111}));
   EXPECT_EQ(test::CountDarkPixels(*canvas, {32, 30, 72, 69}), 40);
+  for (const double far : {900000.0, -1e12, double(NAN), double(INFINITY)})
+    EXPECT_EQ(DrawPreviewOutline({.page = {{far, 0}, {80, 0}, {0, 80}, {80, 80}}}, image).status(), kDegenerate) << far;
   EXPECT_EQ(DrawPreviewOutline({.page = ToTetragon({0, 0, 900000, 80})}, image).status(), kDegenerate);
 }
 
