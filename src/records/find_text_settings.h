@@ -31,6 +31,31 @@ struct FindTextSettings {
   int HorzAllowedMult = 2;   // how far a line reaches for further characters, in line heights
   int SmallLineHeight = 10;  // at 300 dpi
   Vector<BlankOutZone> BlankOutZones;
+
+  // Not used in finding lines: the record carries them to those who binarize, read codes and extract zones with it.
+  int Slider_Pos = 45;
+  int MainToSmallRatio = 35;
+  int TextColorHueAllowedDist = 2500;
+  int FringeBrightnessAllowedDiff = 64;
+  int MinGoodCoreCount = 3;
+  double MinSplitColorDiff = 40.0;
+  int MinHorzPixelsPerComp = 5;
+  double KillSmallToLargeRatio = 3.0;
+  double MinHeightMult = 0.6;
+  double MinWidthMult = 0.6;
+  double MinOverlapMult = 0.6;
+  int MaxHorzCcDist = 100;
+  int MaxVertCcDist = 100;
+  double UnknownCcAngle = -9999.0;
+  int MaxBlackLineBreak = 8;
+  int MinMainWhiteLineBreak = 40;
+  int MinSecWhiteLineBreak = 29;
+  int LineBreakMult = 8;
+  int MinExpandBlackPrec = 75;
+  int MinFillHoleCharHeight = 50;
+  int MinFillHoleCharThickness = 6;
+  int MaxHoleColorDiff = 1500;
+  int MaxHoleGray_Diff = 48;
 };
 
 namespace CFindText {

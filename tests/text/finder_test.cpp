@@ -8,6 +8,7 @@
 #include "support/pages.h"
 #include "text/finder/blank_out_zones.h"
 #include "text/finder/text_finder.h"
+#include "text/region_filter.h"
 
 namespace yelm {
 namespace {
@@ -79,6 +80,23 @@ TEST(BlankOutZones, EdgesSnapToTheWhiteAroundABlock) {
   ApplyBlankOutZones({&zone, 1}, page);
   EXPECT_EQ(test::CountDarkPixels(page, page.bounds()), 40 * 100);
   EXPECT_EQ(test::ProcessPage("_DoFindTextMP_" + test::Setting("CFindText.NumBlankOutZones", 1), page).status, -9);
+}
+
+TEST(RegionFilter, KeepsTheWordsInsideAndLeavesAWordlessLineAlone) {
+  const auto word = [](int left, int offset) { return TextWord{ToTetragon(Rect{left, 0, left + 9, 9}), offset, 2}; };
+  TextLineRecord line{.Corners = ToTetragon(Rect{0, 0, 69, 9}), .Text = "ab cd ef"};
+  line.Words = {word(0, 0), word(30, 3), word(60, 6)};
+  line.CharScores.assign(8, 1.0);
+  TextLineList list{.Lines = {line, line, {.Corners = line.Corners, .Text = "xyz"}}};
+  list.Lines[1].Words = {word(200, 0)};
+
+  FilterTextLinesByRegion(RegionFilter::kWords, ToTetragon(Rect{25, 0, 45, 9}), list);
+  EXPECT_EQ(list.Lines[0].Text, "cd");
+  EXPECT_EQ(list.Lines[0].Words.size(), 1U);
+  EXPECT_EQ(list.Lines[0].Words[0].TextOffset, 0);
+  EXPECT_EQ(list.Lines[0].CharScores.size(), 2U);
+  EXPECT_TRUE(list.Lines[1].Text.empty() && list.Lines[1].Words.empty());
+  EXPECT_EQ(list.Lines[2].Text, "xyz");
 }
 
 }  // namespace

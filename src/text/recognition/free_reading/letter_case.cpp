@@ -28,8 +28,9 @@ struct Position {
 
 Position PositionOf(const Rect& box, const LineGeometry& geometry) {
   const double rise = geometry.Slope * CentreX(box);
+  // Nothing lies between lines that coincide, as those of a line of one-pixel marks do.
   const auto share = [&](int y, double from, double to) {
-    return std::clamp((y - rise - from) / (to - from), 0.0, 1.0);
+    return to == from ? 0.0 : std::clamp((y - rise - from) / (to - from), 0.0, 1.0);
   };
   const double ascent = share(box.top, geometry.XLine, geometry.CapLine);
   return {ascent, share(box.bottom, geometry.Baseline, geometry.DescenderLine),
