@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/containers.h"
+#include "core/geometry.h"
 
 namespace yelm {
 
@@ -16,5 +17,13 @@ class Choices {
   ByteSpan bytes_;
   size_t next_ = 0;
 };
+
+// A box inside an image of this size. Each edge moves in by up to 256 / `spread` of what lies beyond it.
+inline Rect ChooseBox(Choices& choose, Size size, int spread = 256) {
+  const int left = choose.Byte() * size.width / spread;
+  const int top = choose.Byte() * size.height / spread;
+  return {left, top, size.width - 1 - choose.Byte() * (size.width - left) / spread,
+          size.height - 1 - choose.Byte() * (size.height - top) / spread};
+}
 
 }  // namespace yelm

@@ -30,13 +30,6 @@ constexpr const char* kTokensWithNumber[] = {"_Do90DegreeRotation_",
 constexpr const char* kTokensWithCorners[] = {"_ExternalCornersFront_", "_ExternalBarcodeFront_",
                                               "_RecognizeTextSnippet_", "_ExternalTetragonSidesFront_"};
 
-Rect ChooseBox(Choices& choose, Size size) {
-  const int left = choose.Byte() * size.width / 256;
-  const int top = choose.Byte() * size.height / 256;
-  return {left, top, size.width - 1 - choose.Byte() * (size.width - left) / 256,
-          size.height - 1 - choose.Byte() * (size.height - top) / 256};
-}
-
 Image ChoosePage(Choices& choose) {
   static const Image kSheet = test::MakeBusySheet(100);
   const Rect piece = ChooseBox(choose, kSheet.size());

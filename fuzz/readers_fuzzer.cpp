@@ -20,23 +20,16 @@ const Image& ChooseDocument(Choices& choose) {
   return kDocuments[choose.Byte() % std::size(kDocuments)];
 }
 
-Rect ChooseArea(Choices& choose, Size size) {
-  const int left = choose.Byte() * size.width / 512;
-  const int top = choose.Byte() * size.height / 512;
-  return {left, top, size.width - 1 - choose.Byte() * (size.width - left) / 512,
-          size.height - 1 - choose.Byte() * (size.height - top) / 512};
-}
-
 Image ChoosePage(Choices& choose) {
   const Image& document = ChooseDocument(choose);
   test::ScanOptions scan{.skew_degrees = (choose.Byte() - 128) / 16.0,
                          .border = choose.Byte() % 80,
                          .noise = choose.Among(std::array{0, 2, 2, 20, 120})};
   Image page = test::ScanPage(document, scan).image;
-  page.CropInPlace(ChooseArea(choose, page.size()));
+  page.CropInPlace(ChooseBox(choose, page.size(), 512));
   for (int boxes = choose.Byte() % 6; boxes > 0; --boxes) {
     const auto level = [&] { return static_cast<uint8_t>(choose.Byte()); };
-    test::FillBox(page, ChooseArea(choose, page.size()), {level(), level(), level()});
+    test::FillBox(page, ChooseBox(choose, page.size(), 512), {level(), level(), level()});
   }
   page = RotateImageQuarterTurns(page, static_cast<Turn>(choose.Byte() % 4));
   Image chosen = test::InFormat(page, static_cast<PixelFormat>(choose.Byte() % 4));
