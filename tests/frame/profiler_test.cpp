@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/text.h"
+#include "frame/profiler/page_detect_profiler.h"
+#include "imagefiles/image_file.h"
+#include "support/environment.h"
+#include "support/page_call.h"
+#include "support/pages.h"
+
+namespace yelm {
+namespace {
+
+// A backing only a little darker than the paper, on which the default settings find half a page or less.
+constexpr uint8_t kPaleBacking = 225;
+constexpr int kDpi = 100;
+constexpr int kPageWidth = 300;  // pixels
+constexpr int kPageHeight = 400;
+
+const Image& SmallPage() {
+  static const Image page = test::MakeTextPage({.width_inches = 3, .height_inches = 4, .dpi = kDpi}).image;
+  return page;
+}
+
+test::Scan PaleScan(double degrees, int seed) {
+  return test::ScanPage(SmallPage(),
+                        {.skew_degrees = degrees, .border = 130, .backing = {kPaleBacking, kPaleBacking, kPaleBacking},
+                         .seed = seed});
+}
+
+// Writes a scan and, unless asked not to, the corner file beside it.
+String WriteTarget(const test::ScratchFolder& folder, const std::string& name, const test::Scan& scan,
+                   bool with_corners = true) {
+  const String path(folder / name);
+  EXPECT_EQ(WriteDumpBmpFile(path.c_str(), scan.image), kOk);
+  if (!with_corners) return path;
+  const Tetragon& c = scan.corners;
+  std::string text;
+  for (const Point corner : {c.top_left, c.top_right, c.bottom_left, c.bottom_right}) {
+    text += std::to_string(std::lround(corner.x)) + " " + std::to_string(std::lround(corner.y)) + " ";
+  }
+  test::WriteFile(folder / (name.substr(0, name.size() - 4) + ".crn"), text);
+  return path;
+}
+
+bool FindsThePage(const std::string& settings, const test::Scan& scan) {
+  const test::ProcessedPage page = test::ProcessPage(settings + test::kStraighten, scan.image);
+  EXPECT_GE(page.status, 0);
+  return std::abs(page.front.width() - kPageWidth) <= 8 && std::abs(page.front.height() - kPageHeight) <= 8;
+}
+
+TEST(PageDetectProfiler, WritesAProfileWithWhichPagesOnAPaleBackingAreFound) {
+  const test::ScratchFolder folder;
+  const Vector<String> targets = {WriteTarget(folder, "scan01.bmp", PaleScan(1.5, 1)),
+                                  WriteTarget(folder, "scan02.bmp", PaleScan(-2, 2))};
+  test::WriteFile(folder / "empty.pds", "<TARNEL>\n</TARNEL>\n");
+  const std::string input_profile = folder / "empty.pds";
+  const std::string debug_list = folder / "debug.txt";
+  std::array<char, 20000> messages{};
+  ProfilerRun run{.debug_list = debug_list.c_str(),
+                  .highest_level = 2,
+                  .input_profile = input_profile.c_str(),
+                  .generate = true,
+                  .targets = targets,
+                  .log = {MessageBuffer(messages), false}};
+  String profile;
+  ASSERT_TRUE(RunPageDetectProfiler(run, profile).ok()) << messages.data();
+  ASSERT_TRUE(profile.starts_with("<TARNEL>\n")) << profile;
+  EXPECT_TRUE(Contains(profile, "CSkewDetect.front.gray.")) << profile;
+
+  test::WriteFile(folder / "scanner.xml", profile);
+  const test::Scan unseen = PaleScan(0.7, 3);
+  EXPECT_FALSE(FindsThePage("", unseen));
+  EXPECT_TRUE(FindsThePage("_LoadSettingsFromFile_<" + folder / "scanner.xml" + "> ", unseen));
+  EXPECT_TRUE(Contains(test::ReadFile(debug_list), "scan01_target_edges.bmp"));
+}
+
+}  // namespace
+}  // namespace yelm
