@@ -166,6 +166,11 @@ ProfilerParameters ReadProfilerParameters(const char* path, const ProfilerLog& l
       text.remove_prefix(end + 1);
     }
   }
+  // The samples of the backing would never move on.
+  if (parameters.SAMPLING_STEP < 1) {
+    log.Sayf("SAMPLING_STEP %d refused; %d is used\n", parameters.SAMPLING_STEP, ProfilerParameters().SAMPLING_STEP);
+    parameters.SAMPLING_STEP = ProfilerParameters().SAMPLING_STEP;
+  }
   ReportParameters(parameters, log);
   return parameters;
 }
