@@ -24,9 +24,9 @@ const Image& SmallPage() {
 }
 
 test::Scan PaleScan(double degrees, int seed) {
-  return test::ScanPage(SmallPage(),
-                        {.skew_degrees = degrees, .border = 130, .backing = {kPaleBacking, kPaleBacking, kPaleBacking},
-                         .seed = seed});
+  return test::ScanPage(
+      SmallPage(),
+      {.skew_degrees = degrees, .border = 130, .backing = {kPaleBacking, kPaleBacking, kPaleBacking}, .seed = seed});
 }
 
 // Writes a scan and, unless asked not to, the corner file beside it.
@@ -74,6 +74,65 @@ TEST(PageDetectProfiler, WritesAProfileWithWhichPagesOnAPaleBackingAreFound) {
   EXPECT_FALSE(FindsThePage("", unseen));
   EXPECT_TRUE(FindsThePage("_LoadSettingsFromFile_<" + folder / "scanner.xml" + "> ", unseen));
   EXPECT_TRUE(Contains(test::ReadFile(debug_list), "scan01_target_edges.bmp"));
+
+  // The profile, loaded as an input profile, straightens a scan that has no corner file.
+  test::WriteFile(folder / "scanner.pds", profile);
+  const std::string saved = folder / "scanner.pds";
+  Vector<String> tests = {WriteTarget(folder, "scan03.bmp", unseen, false)};
+  std::array<char, 20000> test_messages{};
+  ProfilerRun test_run{.debug_list = debug_list.c_str(),
+                       .input_profile = saved.c_str(),
+                       .test = true,
+                       .tests = tests,
+                       .log = {MessageBuffer(test_messages), false}};
+  String unused;
+  ASSERT_TRUE(RunPageDetectProfiler(test_run, unused).ok()) << test_messages.data();
+  EXPECT_TRUE(Contains(test_messages.data(), "\nMIN Confidences for front  gray: Skew angle")) << test_messages.data();
+  const Result<LoadedImage> deskewed = ReadImageFile((folder / "scan03_deskewed.bmp").c_str());
+  ASSERT_TRUE(deskewed.ok());
+  EXPECT_NEAR(deskewed->image.width(), kPageWidth, 8);
+  EXPECT_NEAR(deskewed->image.height(), kPageHeight, 8);
+  EXPECT_TRUE(Contains(test::ReadFile(debug_list), "scan03_deskewed.bmp\n"));
+}
+
+TEST(PageDetectProfiler, RefusesAProfileNameWithoutItsExtension) {
+  AttributeStore store;
+  std::array<char, 1000> messages{};
+  const ProfilerLog log{MessageBuffer(messages), false};
+  for (const char* name : {"profile", "pds", "a.txt", ".pds"}) {
+    EXPECT_EQ(LoadProfile(store, name, log), kInvalidParameter) << name;
+  }
+  EXPECT_TRUE(Contains(messages.data(), "ERROR: Invalid filename for the profile.pds profile\n"));
+  EXPECT_EQ(LoadProfile(store, "/nonexistent/x.PDS", log), kCannotOpen);
+  const test::ScratchFolder folder;
+  test::WriteFile(folder / "p.pds",
+                  "<TARNEL>\n  <Property Name=\"CSkewDetect.front.gray.dx\" Value=\"7\" />\n</TARNEL>\n");
+  // What follows the extension, such as a line end, is left out.
+  ASSERT_EQ(LoadProfile(store, folder / "p.pds\n", log), kOk);
+  EXPECT_EQ(store.GetIntAttribute(Bag::kCommon, "CSkewDetect.front.gray.dx"), 7);
+}
+
+TEST(PageDetectProfiler, PairsTheFacesOfASheetAFirst) {
+  const struct {
+    std::vector<const char*> names;
+    std::vector<const char*> paired;
+    std::vector<bool> flags;
+  } cases[] = {
+      {{"scan2b.tif", "x.tif", "scan2a.tif"}, {"scan2a.tif", "scan2b.tif", "x.tif"}, {true, false, false}},
+      {{"scan2a.tif", "x.tif", "scan2b.tif"}, {"scan2a.tif", "scan2b.tif", "x.tif"}, {true, false, false}},
+      {{"scan2b.tif", "scan2a.tif"}, {"scan2a.tif", "scan2b.tif"}, {true, false}},
+      {{"scan2A.tif", "scan2B.tif"}, {"scan2A.tif", "scan2B.tif"}, {false, false}},
+      {{"scan2A.tif", "y.tif", "scan2b.tif", "z.tif"},
+       {"scan2A.tif", "scan2b.tif", "y.tif", "z.tif"},
+       {true, false, false, false}},
+  };
+  for (const auto& [names, paired, flags] : cases) {
+    Vector<String> list(names.begin(), names.end());
+    Vector<bool> pair_flags;
+    PairTestImages(list, pair_flags);
+    EXPECT_EQ(std::vector<String>(list.begin(), list.end()), std::vector<String>(paired.begin(), paired.end()));
+    EXPECT_EQ(std::vector<bool>(pair_flags.begin(), pair_flags.end()), flags) << names[0];
+  }
 }
 
 }  // namespace

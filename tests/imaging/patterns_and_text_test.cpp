@@ -90,7 +90,8 @@ TEST(BuiltInFont, TurnsTextWithItsStartWhereItReads) {
   for (const auto& [orientation, wide, lean] : cases) {
     Image image({200, 200}, PixelFormat::kGray, {200, 200}, kWhite);
     const Result<Rect> box = RenderTextWithBuiltInFont(
-        image, "WW..", {.position = {100, 100}, .height = 40, .orientation = orientation, .anchor = TextAnchor::kCentre});
+        image, "WW..",
+        {.position = {100, 100}, .height = 40, .orientation = orientation, .anchor = TextAnchor::kCentre});
     ASSERT_TRUE(box.ok());
     EXPECT_EQ(box->width() > box->height(), wide) << orientation;
     const Point offset = InkOffset(image, *box);
@@ -101,7 +102,8 @@ TEST(BuiltInFont, TurnsTextWithItsStartWhereItReads) {
 TEST(BuiltInFont, DarkensEveryFormatAndOnlyMeasuresWhenAsked) {
   for (const PixelFormat format : kAllFormats) {
     Image image({120, 40}, format, {200, 200}, kWhite);
-    const Result<Rect> measured = RenderTextWithBuiltInFont(image, "Hi", {.position = {2, 2}, .height = 20, .draw = false});
+    const Result<Rect> measured =
+        RenderTextWithBuiltInFont(image, "Hi", {.position = {2, 2}, .height = 20, .draw = false});
     ASSERT_TRUE(measured.ok());
     EXPECT_EQ(CountDarkPixels(image, image.bounds()), 0);
     const Result<Rect> drawn = RenderTextWithBuiltInFont(image, "Hi", {.position = {2, 2}, .height = 20});

@@ -19,7 +19,8 @@ std::string Messages(const std::array<char, 4000>& buffer) { return buffer.data(
 TEST(ProfilerParameters, TakeExactKeysFromWholeLinesAndRefuseAStepOfZero) {
   const test::ScratchFolder folder;
   const std::string path = folder / "parameters.txt";
-  test::WriteFile(path, "MAX_OFFSET 40\nmax_offset 30\n# WEI_STUCK 7\nCOE_BKG_VAR 90\nSAMPLING_STEP 0\nGOOD_CROP_CONF 9");
+  test::WriteFile(path,
+                  "MAX_OFFSET 40\nmax_offset 30\n# WEI_STUCK 7\nCOE_BKG_VAR 90\nSAMPLING_STEP 0\nGOOD_CROP_CONF 9");
   std::array<char, 4000> buffer{};
   const ProfilerParameters read = ReadProfilerParameters(path.c_str(), {MessageBuffer(buffer), false});
   EXPECT_EQ(read.MAX_OFFSET, 40);
@@ -91,8 +92,9 @@ TEST(ProfileText, WritesOnlyWhatDiffersInTheBlocksOwnKeys) {
   derived.use_image = WorkImage::kEdgeMap;
   derived.background.diff_image.bright = {200, 210, 220};
   const std::string grey_front = Block(true, false, defaults, derived);
-  EXPECT_TRUE(Contains(grey_front, "  <Property Name=\"CSkewDetect.front.gray.correct_top\" Value=\"1\" "
-                                   "Comment=\"DEFAULT   0\" />\n"))
+  EXPECT_TRUE(Contains(grey_front,
+                       "  <Property Name=\"CSkewDetect.front.gray.correct_top\" Value=\"1\" "
+                       "Comment=\"DEFAULT   0\" />\n"))
       << grey_front;
   EXPECT_TRUE(Contains(grey_front, "front.gray.bright_gray_bkg_threshold\" Value=\"200\""));
   EXPECT_FALSE(Contains(grey_front, "red"));
@@ -113,9 +115,9 @@ TEST(ProfileText, MakesAProfileThatFitsItsBuffer) {
   InitCandidateSettings(state);
   const String profile = WriteProfile(state, 1000);
   EXPECT_EQ(std::string(profile), "<TARNEL>\n" + Block(true, true, state.defaults, state.table[SlotOf(3, 0)]) +
-                         Block(true, false, state.defaults, state.table[SlotOf(2, 0)]) +
-                         Block(false, true, state.defaults, state.table[SlotOf(1, 0)]) +
-                         Block(false, false, state.defaults, state.table[SlotOf(0, 0)]) + "</TARNEL>\n");
+                                      Block(true, false, state.defaults, state.table[SlotOf(2, 0)]) +
+                                      Block(false, true, state.defaults, state.table[SlotOf(1, 0)]) +
+                                      Block(false, false, state.defaults, state.table[SlotOf(0, 0)]) + "</TARNEL>\n");
   EXPECT_LT(Count(WriteProfile(state, 120)), 120);
 }
 
@@ -124,8 +126,8 @@ TEST(ProfilerLevels, PreferTheLeastPenaltyAndThenFewerWarnings) {
     int highest;
     LevelScores scores;
     int level;
-  } cases[] = {{0, {{5, 0, 0}, {0, 0}}, 0},  {1, {{5, 3, 9}, {0, 0}}, 1}, {1, {{3, 5, 0}, {0, 0}}, 0},
-               {1, {{3, 3, 0}, {2, 1}}, 1},  {1, {{3, 3, 0}, {1, 1}}, 0}, {2, {{4, 5, 3}, {0, 0}}, 2},
+  } cases[] = {{0, {{5, 0, 0}, {0, 0}}, 0}, {1, {{5, 3, 9}, {0, 0}}, 1}, {1, {{3, 5, 0}, {0, 0}}, 0},
+               {1, {{3, 3, 0}, {2, 1}}, 1}, {1, {{3, 3, 0}, {1, 1}}, 0}, {2, {{4, 5, 3}, {0, 0}}, 2},
                {2, {{3, 5, 3}, {0, 0}}, 0}};
   for (const auto& [highest, scores, level] : cases) EXPECT_EQ(ChooseLevel(highest, scores), level);
 }

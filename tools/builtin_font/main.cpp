@@ -52,7 +52,8 @@ std::array<uint8_t, 2> UsedColumns(const Cells& cells) {
   int first = kColumns;
   int last = -1;
   for (int x = 0; x < kColumns; ++x) {
-    const bool used = std::any_of(cells.begin() + x * kRows, cells.begin() + (x + 1) * kRows, [](uint8_t v) { return v; });
+    const bool used =
+        std::any_of(cells.begin() + x * kRows, cells.begin() + (x + 1) * kRows, [](uint8_t v) { return v; });
     if (!used) continue;
     first = std::min(first, x);
     last = x;

@@ -7,7 +7,8 @@
 // pixels. A name whose last letter before the extension is "b" after a digit is a back side.
 //
 // Options: --params FILE (the profiler's parameters), --level 0|1|2 (the highest level searched), --debug-list FILE,
-// --debug-images, --no-reference, --correct-front L,W,T,H and --correct-back L,W,T,H (sides with filler bands), --quiet.
+// --debug-images, --no-reference, --correct-front L,W,T,H and --correct-back L,W,T,H (sides with filler bands),
+// --quiet.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,24 +35,38 @@ bool ReadCorrect(const char* text, yelm::PerSide<int>& correct) {
 
 bool TakeOption(std::string_view option, const char* value, Arguments& a) {
   yelm::ProfilerRun& run = a.run;
-  if (option == "--params") run.parameters_file = value;
-  else if (option == "--profile") run.input_profile = value;
-  else if (option == "--out") a.output = value;
-  else if (option == "--level") run.highest_level = std::clamp(std::atoi(value), 0, 2);
-  else if (option == "--debug-list") run.debug_list = value;
-  else if (option == "--correct-front") return ReadCorrect(value, run.correct[1]);
-  else if (option == "--correct-back") return ReadCorrect(value, run.correct[0]);
-  else return false;
+  if (option == "--params")
+    run.parameters_file = value;
+  else if (option == "--profile")
+    run.input_profile = value;
+  else if (option == "--out")
+    a.output = value;
+  else if (option == "--level")
+    run.highest_level = std::clamp(std::atoi(value), 0, 2);
+  else if (option == "--debug-list")
+    run.debug_list = value;
+  else if (option == "--correct-front")
+    return ReadCorrect(value, run.correct[1]);
+  else if (option == "--correct-back")
+    return ReadCorrect(value, run.correct[0]);
+  else
+    return false;
   return true;
 }
 
 bool TakeSwitch(std::string_view option, Arguments& a) {
-  if (option == "--generate") a.run.generate = true;
-  else if (option == "--test") a.run.test = true;
-  else if (option == "--debug-images") a.run.debug_images = true;
-  else if (option == "--no-reference") a.run.no_reference = true;
-  else if (option == "--quiet") a.run.log.print = false;
-  else return false;
+  if (option == "--generate")
+    a.run.generate = true;
+  else if (option == "--test")
+    a.run.test = true;
+  else if (option == "--debug-images")
+    a.run.debug_images = true;
+  else if (option == "--no-reference")
+    a.run.no_reference = true;
+  else if (option == "--quiet")
+    a.run.log.print = false;
+  else
+    return false;
   return true;
 }
 
@@ -59,12 +74,18 @@ bool Parse(int argc, char** argv, Arguments& a) {
   yelm::Vector<String>* names = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (word == "--targets") names = &a.targets;
-    else if (word == "--tests") names = &a.tests;
-    else if (TakeSwitch(word, a)) continue;
-    else if (word.starts_with("--") && i + 1 < argc && TakeOption(word, argv[i + 1], a)) ++i;
-    else if (names != nullptr && !word.starts_with("--")) names->emplace_back(word);
-    else return false;
+    if (word == "--targets")
+      names = &a.targets;
+    else if (word == "--tests")
+      names = &a.tests;
+    else if (TakeSwitch(word, a))
+      continue;
+    else if (word.starts_with("--") && i + 1 < argc && TakeOption(word, argv[i + 1], a))
+      ++i;
+    else if (names != nullptr && !word.starts_with("--"))
+      names->emplace_back(word);
+    else
+      return false;
   }
   return a.run.generate || a.run.test;
 }

@@ -56,21 +56,20 @@ Result<PageDetectSettings> ReferenceSettings(const TestPass& pass, const TestSca
   reference.filler.correct = test.settings.filler.correct;
   const uint8_t white = test.settings.background.original.white;
   if (white == BackgroundThresholds::kUndecided) {
-    PrintToConsole(Format("ERROR: scanner %s side has undetermined color background\n",
-                          SideWord(test.scan.is_front)));
+    PrintToConsole(Format("ERROR: scanner %s side has undetermined color background\n", SideWord(test.scan.is_front)));
     return Status{ReturnError(kInvalidParameter.code())};
   }
   reference.background.original = white < BackgroundThresholds::kUndecided
-                                       ? BackgroundThresholds{127, {0, 0, 0}, {127, 127, 127}}
-                                       : BackgroundThresholds{129, {129, 129, 129}, {255, 255, 255}};
+                                      ? BackgroundThresholds{127, {0, 0, 0}, {127, 127, 127}}
+                                      : BackgroundThresholds{129, {129, 129, 129}, {255, 255, 255}};
   return reference;
 }
 
 Result<std::optional<Tetragon>> ReferenceCorners(const TestPass& pass, const TestScan& test) {
   const Result<std::optional<Tetragon>> from_file = ReadCornerFile(test.name, test.scan.image.size());
   if (!from_file.ok()) {
-    PrintToConsole(Format("ERROR: corner info loaded from %s does not make sense\n",
-                          NameWithSuffix(test.name, ".crn").c_str()));
+    PrintToConsole(
+        Format("ERROR: corner info loaded from %s does not make sense\n", NameWithSuffix(test.name, ".crn").c_str()));
     return Status{ReturnError(from_file.status().code())};
   }
   if (*from_file) return std::optional<Tetragon>(WidenCorners(**from_file));
@@ -100,12 +99,12 @@ Result<TestScan> PrepareTestScan(const TestPass& pass, const String& name) {
 }
 
 // Reports one face, lowers its class's minimums and writes it deskewed.
-Status FinishFace(const TestPass& pass, const SheetFace& face, const TestScan& test,
-                          ConfidenceMinimums& minimums) {
+Status FinishFace(const TestPass& pass, const SheetFace& face, const TestScan& test, ConfidenceMinimums& minimums) {
   pass.run.log.Sayf("Test %s\n", test.name.c_str());
   ReportConfidences(pass.run.log, face.results.deskew);
   minimums.Lower(face.results.deskew);
-  YELM_ASSIGN(const DeskewSettings deskew, CSkwCorr::YRM_LoadSettings(pass.store, Bag::kCommon, face.results.deskew.Angle));
+  YELM_ASSIGN(DeskewSettings deskew, CSkwCorr::YRM_LoadSettings(pass.store, Bag::kCommon, face.results.deskew.Angle));
+  if (deskew.target_dpi < 1) deskew.target_dpi = face.image.x_dpi();
   YELM_ASSIGN(const Image straight, DeskewImage(deskew, face.image, face.results));
   const String path = NameWithSuffix(test.name, "_deskewed.bmp");
   ListDebugImage(pass.run.debug_list, path);
@@ -114,7 +113,7 @@ Status FinishFace(const TestPass& pass, const SheetFace& face, const TestScan& t
 
 // A single scan, or the two faces of a sheet found together.
 Status TestSheet(const TestPass& pass, std::span<const String> names,
-                         std::array<ConfidenceMinimums, kProfilerClasses>& minimums) {
+                 std::array<ConfidenceMinimums, kProfilerClasses>& minimums) {
   Vector<TestScan> scans;
   for (const String& name : names) {
     YELM_ASSIGN(TestScan test, PrepareTestScan(pass, name));

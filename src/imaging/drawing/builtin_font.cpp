@@ -90,20 +90,28 @@ int MeasureTextWidth(std::string_view text) {
 
 Turn TurnOfDegrees(int degrees) {
   switch (degrees) {
-    case 90: return Turn::kQuarter;
-    case 180: return Turn::kHalf;
-    case 270: return Turn::kThreeQuarters;
-    default: return Turn::kNone;
+    case 90:
+      return Turn::kQuarter;
+    case 180:
+      return Turn::kHalf;
+    case 270:
+      return Turn::kThreeQuarters;
+    default:
+      return Turn::kNone;
   }
 }
 
 Rect TurnedAround(PixelPoint origin, const Rect& box, Turn turn) {
   const auto [x, y] = origin;
   switch (turn) {
-    case Turn::kQuarter: return {x + box.top, y - box.right, x + box.bottom, y - box.left};
-    case Turn::kHalf: return {x - box.right, y - box.bottom, x - box.left, y - box.top};
-    case Turn::kThreeQuarters: return {x - box.bottom, y + box.left, x - box.top, y + box.right};
-    default: return box.Shifted(x, y);
+    case Turn::kQuarter:
+      return {x + box.top, y - box.right, x + box.bottom, y - box.left};
+    case Turn::kHalf:
+      return {x - box.right, y - box.bottom, x - box.left, y - box.top};
+    case Turn::kThreeQuarters:
+      return {x - box.bottom, y + box.left, x - box.top, y + box.right};
+    default:
+      return box.Shifted(x, y);
   }
 }
 
@@ -113,7 +121,7 @@ Result<Rect> RenderTextWithBuiltInFont(MutableImageView target, std::string_view
   const double factor = placement.height / double{BuiltInFontGlyphs::kRows};
   YELM_ASSIGN(const Image scaled, ScaleImageByFactors(strip, factor, factor));
   const int length = scaled.width();
-  const int start = placement.anchor == TextAnchor::kStart ? 0
+  const int start = placement.anchor == TextAnchor::kStart    ? 0
                     : placement.anchor == TextAnchor::kCentre ? -length / 2
                                                               : -length;
   const Turn turn = TurnOfDegrees(placement.orientation);

@@ -14,13 +14,8 @@ namespace yelm {
 namespace {
 
 // Bars 1 and 2 of the pattern are wide in 1100; a reader tells the seven apart by the bars' widths alone.
-constexpr std::array<std::array<bool, 4>, kSegmentPatterns> kSegmentBars = {{{0, 0, 0, 0},
-                                                                             {1, 1, 0, 0},
-                                                                             {1, 0, 0, 1},
-                                                                             {1, 0, 1, 0},
-                                                                             {0, 1, 1, 0},
-                                                                             {1, 0, 1, 0},
-                                                                             {1, 1, 0, 0}}};
+constexpr std::array<std::array<bool, 4>, kSegmentPatterns> kSegmentBars = {
+    {{0, 0, 0, 0}, {1, 1, 0, 0}, {1, 0, 0, 1}, {1, 0, 1, 0}, {0, 1, 1, 0}, {1, 0, 1, 0}, {1, 1, 0, 0}}};
 constexpr double kWideSegment = 0.2;     // inches
 constexpr double kNarrowSegment = 0.08;  // inches, also of the gaps
 
@@ -111,15 +106,20 @@ void DrawCode39Barcode(MutableImageView image, std::string_view text, const Code
     for (int i = 0; elements[i] != 0; ++i) {
       const int width = ElementWidth(elements[i], options.narrow);
       const bool bar = i % 2 == 0;
-      if (bar) FillRect(image, TurnedAround(options.origin, {along, 0, along + width - 1, options.height - 1}, turn), {});
+      if (bar)
+        FillRect(image, TurnedAround(options.origin, {along, 0, along + width - 1, options.height - 1}, turn), {});
       along += width;
     }
     along += options.narrow;
   }
   if (options.text_height <= 0) return;
-  const Rect below = TurnedAround(options.origin, {along / 2, options.height + kTextGap, along / 2, options.height + kTextGap}, turn);
-  (void)RenderTextWithBuiltInFont(image, text, {.position = {below.left, below.top}, .height = options.text_height,
-                                               .orientation = options.orientation, .anchor = TextAnchor::kCentre});
+  const Rect below =
+      TurnedAround(options.origin, {along / 2, options.height + kTextGap, along / 2, options.height + kTextGap}, turn);
+  (void)RenderTextWithBuiltInFont(image, text,
+                                  {.position = {below.left, below.top},
+                                   .height = options.text_height,
+                                   .orientation = options.orientation,
+                                   .anchor = TextAnchor::kCentre});
 }
 
 }  // namespace yelm

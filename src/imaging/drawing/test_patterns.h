@@ -27,9 +27,9 @@ Status DrawSegmentPattern(MutableImageView image, int index, const SegmentPlacem
 int MeasureCode39Width(std::string_view text, int narrow);
 
 struct Code39Options {
-  PixelPoint origin;  // where the first bar starts, at the top of the bars
-  int height = 0;     // of the bars, pixels
-  int narrow = 1;     // width of a narrow element, pixels
+  PixelPoint origin;    // where the first bar starts, at the top of the bars
+  int height = 0;       // of the bars, pixels
+  int narrow = 1;       // width of a narrow element, pixels
   int orientation = 0;  // degrees counter-clockwise: 0, 90, 180 or 270; any other value is 0
   int text_height = 0;  // of the text put under the bars; 0 writes none
 };

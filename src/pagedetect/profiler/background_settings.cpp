@@ -13,10 +13,10 @@ namespace yelm {
 namespace {
 
 constexpr int kUndecided = BackgroundThresholds::kUndecided;
-constexpr int kThresholdMargin = 4;     // levels beyond the band's tails that still count as backing
-constexpr int kMatchesToStop = 5;       // consecutive probes like the band that end a side's search
-constexpr int kTopClearance = 10;       // pixels below the filler band that show a backing above the page
-constexpr int kLeastCornerBlock = 8;    // pixels
+constexpr int kThresholdMargin = 4;   // levels beyond the band's tails that still count as backing
+constexpr int kMatchesToStop = 5;     // consecutive probes like the band that end a side's search
+constexpr int kTopClearance = 10;     // pixels below the filler band that show a backing above the page
+constexpr int kLeastCornerBlock = 8;  // pixels
 constexpr int kSmallCornerSamples = 12;
 
 // What one derivation is given.
@@ -90,10 +90,14 @@ LineSamples SampleColumnOutsidePage(ImageView image, int column, const Tetragon&
 // The line of the image that lies p pixels in from a side.
 LineSamples SampleLine(ImageView image, Side side, int p, const Tetragon& page, int margin, int step) {
   switch (side) {
-    case Side::kTop: return SampleRowOutsidePage(image, p, page, margin, step);
-    case Side::kBottom: return SampleRowOutsidePage(image, image.height() - 1 - p, page, margin, step);
-    case Side::kLeft: return SampleColumnOutsidePage(image, p, page, margin, step);
-    default: return SampleColumnOutsidePage(image, image.width() - 1 - p, page, margin, step);
+    case Side::kTop:
+      return SampleRowOutsidePage(image, p, page, margin, step);
+    case Side::kBottom:
+      return SampleRowOutsidePage(image, image.height() - 1 - p, page, margin, step);
+    case Side::kLeft:
+      return SampleColumnOutsidePage(image, p, page, margin, step);
+    default:
+      return SampleColumnOutsidePage(image, image.width() - 1 - p, page, margin, step);
   }
 }
 
@@ -152,8 +156,8 @@ void SetCornerTolerances(const ProfilerParameters& parameters, ImageView image, 
   const int columns[] = {o.left, image.width() - o.right - block};
   std::array<BackgroundHistograms, 4> corners;
   for (int i = 0; i < 4; ++i) {
-    const Rect area = Rect{columns[i % 2], rows[i / 2], columns[i % 2] + block - 1, rows[i / 2] + block - 1}
-                          .ClippedTo(image.bounds());
+    const Rect area = Rect{columns[i % 2], rows[i / 2], columns[i % 2] + block - 1, rows[i / 2] + block - 1}.ClippedTo(
+        image.bounds());
     for (int y = area.top; y <= area.bottom; ++y) {
       for (int x = area.left; x <= area.right; ++x) {
         AddPixelToBackgroundHistograms(image, {x, y}, settings.background.max_bkg_gray_diff, corners[i]);
@@ -174,7 +178,9 @@ void SetCornerTolerances(const ProfilerParameters& parameters, ImageView image, 
       }
     }
   }
-  const auto scaled = [&](int value) { return parameters.COE_MAX_CORNER_DIFF * value / 100 + parameters.CORNER_DIFF_MARGIN; };
+  const auto scaled = [&](int value) {
+    return parameters.COE_MAX_CORNER_DIFF * value / 100 + parameters.CORNER_DIFF_MARGIN;
+  };
   BackgroundModelSettings& model = settings.background;
   model.max_corner_sigma1 = scaled(spread);
   model.max_corner_sigma2 = model.max_corner_sigma1 + 10;
@@ -210,13 +216,16 @@ void SetBandLevels(const ThresholdJob& job, const BandView& view, bool which_edg
     variability = std::max(variability, s.pixels.spread);
     streak = std::max(streak, std::max(s.cell_median_range, s.pixels.spread));
     findings.medians[c] = static_cast<uint8_t>(s.pixels.median);
-    group.bright[c] = static_cast<uint8_t>(std::min(255, s.tails.high + s.tails.high_tail * p.COE_BKG_VAR / 100 + kThresholdMargin));
-    group.dark[c] = static_cast<uint8_t>(std::max(0, s.tails.low - s.tails.low_tail * p.COE_BKG_VAR / 100 - kThresholdMargin));
+    group.bright[c] =
+        static_cast<uint8_t>(std::min(255, s.tails.high + s.tails.high_tail * p.COE_BKG_VAR / 100 + kThresholdMargin));
+    group.dark[c] =
+        static_cast<uint8_t>(std::max(0, s.tails.low - s.tails.low_tail * p.COE_BKG_VAR / 100 - kThresholdMargin));
   }
   CopyFirstChannel(view.channels, group);
   SetWhiteFromLimits(view.channels, group);
   if (!which_edge_map) settings.filler.filler_variability = std::min(variability - 1, p.MAX_FILLER_VARIABILITY);
-  int& streak_threshold = view.channels == 3 ? settings.streaks.thr_streak_color_edge : settings.streaks.thr_streak_gray_edge;
+  int& streak_threshold =
+      view.channels == 3 ? settings.streaks.thr_streak_color_edge : settings.streaks.thr_streak_gray_edge;
   streak_threshold = p.COE_THR_STREAK_EDGE * streak / 100;
   findings.variability = variability;
 }
@@ -237,7 +246,8 @@ Result<ThresholdFindings> DeriveBackgroundThresholds(const ThresholdJob& job, bo
   const int channels = LevelChannels(job.image);
   SetBandLevels(job, {band, channels, 0}, which_edge_map, settings, findings);
   int streak = 0;
-  for (int i = 0; i < channels; ++i) streak = std::max({streak, band.channels[i].cell_median_range, band.channels[i].pixels.spread});
+  for (int i = 0; i < channels; ++i)
+    streak = std::max({streak, band.channels[i].cell_median_range, band.channels[i].pixels.spread});
   settings.offsets = MarginsInPixels(job.probe_offsets, dpi);
   const BandView view{band, channels, std::max(streak, p.MIN_THR_OFFSET_DIFF)};
   ProbeBorderOffsets(job, view, expanded, margin, settings);
@@ -247,8 +257,8 @@ Result<ThresholdFindings> DeriveBackgroundThresholds(const ThresholdJob& job, bo
   SetCornerTolerances(p, job.image, CornerBlockSize(job.reference.background.stats_bkg_corner_samples), settings);
   SetErrorSums(p, view, channels == 3, settings);
   const BackgroundThresholds& group = ActiveThresholds(settings);
-  settings.window.bright_window = static_cast<uint8_t>(
-      (*std::max_element(group.bright.begin(), group.bright.begin() + channels) + 255) / 2);
+  settings.window.bright_window =
+      static_cast<uint8_t>((*std::max_element(group.bright.begin(), group.bright.begin() + channels) + 255) / 2);
   for (const Side side : kSides) settings.offsets[side] = ToUnits(settings.offsets[side], dpi.x);
   return findings;
 }
@@ -367,8 +377,10 @@ void WidenBackgroundThresholds(const ProfilerParameters& parameters, const Chann
                                BackgroundThresholds& thresholds) {
   for (int c = 0; c < measured.channels; ++c) {
     const int reach = measured.spreads[c] * parameters.COE_BKG_VAR / 100;
-    thresholds.bright[c] = static_cast<uint8_t>(std::min(255, std::max<int>(thresholds.bright[c], measured.medians[c] + reach)));
-    thresholds.dark[c] = static_cast<uint8_t>(std::max(0, std::min<int>(thresholds.dark[c], measured.medians[c] - reach)));
+    thresholds.bright[c] =
+        static_cast<uint8_t>(std::min(255, std::max<int>(thresholds.bright[c], measured.medians[c] + reach)));
+    thresholds.dark[c] =
+        static_cast<uint8_t>(std::max(0, std::min<int>(thresholds.dark[c], measured.medians[c] - reach)));
   }
   CopyFirstChannel(measured.channels, thresholds);
   SetWhiteFromLimits(measured.channels, thresholds);
@@ -384,7 +396,8 @@ void ApplyBackgroundSettingFloors(int least_error_sum, PageDetectSettings& setti
                      &settings.streaks.thr_streak_gray_edge}) {
     *value = std::max(*value, 4);
   }
-  for (PerBacking<int>* sums : {&settings.window.gray_stats_error_sum_thr, &settings.window.color_stats_error_sum_thr}) {
+  for (PerBacking<int>* sums :
+       {&settings.window.gray_stats_error_sum_thr, &settings.window.color_stats_error_sum_thr}) {
     sums->black = std::max(sums->black, least_error_sum);
     sums->white = std::max(sums->white, least_error_sum);
   }

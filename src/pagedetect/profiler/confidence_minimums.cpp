@@ -35,8 +35,7 @@ PixelPoint ComputeDuplexShift(int mean_width, Point front, Point back) {
 
 bool RunsPastTopAndBottom(const ProfilerTarget& t) {
   const Tetragon& c = t.corners;
-  return c.top_left.y < 0 && c.top_right.y < 0 && c.bottom_left.y >= t.size.height &&
-         c.bottom_right.y >= t.size.height;
+  return c.top_left.y < 0 && c.top_right.y < 0 && c.bottom_left.y >= t.size.height && c.bottom_right.y >= t.size.height;
 }
 
 void AccumulatePair(const ProfilerTarget& t, const ProfilerTarget& p, const PageDetectSettings& defaults,
@@ -73,7 +72,8 @@ bool ArePartners(const ProfilerTarget& t, const ProfilerTarget& p, const String&
 void DecideReconciling(const PageDetectSettings& defaults, const ShiftAccumulator& mode,
                        DuplexReconcileRecord& record) {
   if (mode.pairs == 0) return;
-  if (mode.largest_angle_diff > defaults.duplex.max_side_angle_diff) record.reconcile_angles = record.reconcile_crop = false;
+  if (mode.largest_angle_diff > defaults.duplex.max_side_angle_diff)
+    record.reconcile_angles = record.reconcile_crop = false;
   if (mode.most.x - mode.least.x > defaults.inert.max_side_width_diff / 2) record.reconcile_crop = false;
   if (record.reconcile_angles && record.reconcile_crop) {
     record.dx = mode.sum.x / mode.pairs;

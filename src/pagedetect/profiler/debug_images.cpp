@@ -32,9 +32,11 @@ Image ColourCopy(ImageView image) {
 
 void DrawMargins(MutableImageView image, const DetectionOverlay& overlay) {
   const PerSide<int> margins = MarginsInPixels(overlay.offsets, image.resolution());
-  const Rect searched = image.bounds().Grown(0, 0);
-  DrawRectOutline(image, {searched.left + margins.left, searched.top + margins.top, searched.right - margins.right,
-                          searched.bottom - margins.bottom}, {0, kMarginColour});
+  const Rect searched = image.bounds();
+  DrawRectOutline(image,
+                  {searched.left + margins.left, searched.top + margins.top, searched.right - margins.right,
+                   searched.bottom - margins.bottom},
+                  {0, kMarginColour});
   for (const Side side : kSides) {
     if (overlay.correct[side] <= 0) continue;
     const Rect edge = side == Side::kLeft    ? Rect{0, 0, 0, image.height() - 1}
@@ -66,7 +68,9 @@ Status SaveDetectionOverlay(const char* path, const DetectionOverlay& overlay) {
   Image drawing = ColourCopy(overlay.image);
   DrawMargins(drawing, overlay);
   DrawEdgePoints(drawing, overlay);
-  TetragonSides sides = overlay.boundary.side_fits;
+  // The fits of the boundary describe its sides in the engine's working copy; these follow the outline itself.
+  TetragonSides sides;
+  TetragonSidesFromCornerPair(overlay.page, sides);
   ShiftTetragonSides(sides, overlay.shift.x, overlay.shift.y);
   const Tetragon fitted = Shifted(overlay.page.first, overlay.shift);
   const Tetragon final_corners = Shifted(overlay.page.second, overlay.shift);

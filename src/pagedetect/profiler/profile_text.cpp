@@ -34,7 +34,7 @@ struct LineWriter {
 int AsSwitch(int correct) { return correct > 0 ? 1 : correct; }
 
 void WriteChannelKeys(const LineWriter& line, const char* prefix, bool color,
-                      BackgroundThresholds BackgroundModelSettings::* group) {
+                      BackgroundThresholds BackgroundModelSettings::*group) {
   constexpr std::array<int, 3> kOrder = {kBlue, kGreen, kRed};
   constexpr std::array<const char*, 3> kWords = {"blue", "green", "red"};
   for (const int c : kOrder) {

@@ -15,7 +15,7 @@ namespace {
 
 struct ParameterKey {
   const char* key;
-  int ProfilerParameters::* field;
+  int ProfilerParameters::*field;
 };
 
 // In the order in which differences are reported.
@@ -126,8 +126,8 @@ Result<bool> LoadTarget(const String& name, const TargetLoading& loading, Profil
   const PerSide<int>& correct = loading.correct[scan.is_front ? 1 : 0];
   const Result<std::optional<Tetragon>> from_file = ReadCornerFile(name, scan.image.size());
   if (!from_file.ok()) {
-    PrintToConsole(Format("\nERROR: corner info loaded from %s does not make sense\n",
-                          NameWithSuffix(name, ".crn").c_str()));
+    PrintToConsole(
+        Format("\nERROR: corner info loaded from %s does not make sense\n", NameWithSuffix(name, ".crn").c_str()));
     return Status{ReturnError(from_file.status().code())};
   }
   std::optional<Tetragon> corners = *from_file;

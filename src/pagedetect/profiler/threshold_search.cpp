@@ -18,7 +18,8 @@ int ToleranceOf(const ProfilerParameters& p, int dpi) { return dpi * p.MAX_WIDTH
 
 void SetShadowRemoval(bool on, PageDetectSettings& settings) {
   settings.shadows.Remove_Shadows = on;
-  if (on) settings.shadows.sides = {ShadowEnd::kBrighter, ShadowEnd::kBrighter, ShadowEnd::kBrighter, ShadowEnd::kBrighter};
+  if (on)
+    settings.shadows.sides = {ShadowEnd::kBrighter, ShadowEnd::kBrighter, ShadowEnd::kBrighter, ShadowEnd::kBrighter};
 }
 
 bool HasWhiteMiddle(const PageDetectSettings& settings) {
@@ -94,7 +95,7 @@ struct SearchContext {
 int SensitivityOf(const SearchContext& context, const PageDetectSettings& settings) {
   const ProfilerParameters& p = context.parameters;
   return ActiveThresholds(settings).white < kUndecided ? p.SENSITIVITY_COE_BLACK_TO_WHITE * p.COE_ERROR_SUM_THR / 100
-                                                        : p.COE_ERROR_SUM_THR;
+                                                       : p.COE_ERROR_SUM_THR;
 }
 
 int ReportedErrorSum(PageDetectSettings& settings, bool color) {
@@ -122,8 +123,10 @@ Status TryWithoutShadowRemoval(const SearchContext& context, const SweepJob& job
     const int n = *without[i];
     const int y = *with[i];
     if ((n > y + d && n > *of_reference[i] * k / 100) || n - y > 15 * d / 10) {
-      context.log.Sayf("Very large difference in error_sum_thr = %3d without shadow removal --> shadow removal is "
-                       "advisable\n", n - y);
+      context.log.Sayf(
+          "Very large difference in error_sum_thr = %3d without shadow removal --> shadow removal is "
+          "advisable\n",
+          n - y);
       settings = with_shadows;
       SetShadowRemoval(true, settings);
       return kOk;
@@ -145,8 +148,10 @@ Status SearchWithShadowRemoval(const SearchContext& context, const SweepJob& job
   if (!outcome.found) {
     const int r = outcome.rect.RotWidth;
     const int w = target.page_width;
-    context.log.Sayf("Page could not be found tightly enough with derived settings:\n - width %s than expected by %d "
-                     "pixels (%4.2f\")\n", r > w ? "greater" : "smaller", std::abs(r - w), std::abs(r - w) / dpi);
+    context.log.Sayf(
+        "Page could not be found tightly enough with derived settings:\n - width %s than expected by %d "
+        "pixels (%4.2f\")\n",
+        r > w ? "greater" : "smaller", std::abs(r - w), std::abs(r - w) / dpi);
     return kOk;
   }
   const int x = ReportedErrorSum(settings, job.color);
@@ -233,7 +238,8 @@ void ChooseShadowRemoval(const SearchContext& context, Least plain, Least shadow
   } else {
     const PerBacking<int>& base = context.reference.window.color_stats_error_sum_thr;
     const int base_sum = base.On(ActiveThresholds(slot).white >= kUndecided);
-    if ((plain.threshold > shadow.threshold + d && plain.threshold > base_sum * context.parameters.COE_ERROR_SUM_THR / 100) ||
+    if ((plain.threshold > shadow.threshold + d &&
+         plain.threshold > base_sum * context.parameters.COE_ERROR_SUM_THR / 100) ||
         plain.threshold - shadow.threshold > 15 * d / 10) {
       slot.shadows.Remove_Shadows = true;
     }
@@ -293,7 +299,8 @@ void MergeClassSettings(bool color, const PageDetectSettings& target, PageDetect
   streak = std::max(streak, color ? target.streaks.thr_streak_color_edge : target.streaks.thr_streak_gray_edge);
   if (ActiveThresholds(merged).white > kUndecided) {
     const Bgr& bright = ActiveThresholds(merged).bright;
-    merged.window.bright_window = static_cast<uint8_t>((*std::max_element(bright.begin(), bright.begin() + channels) + 255) / 2);
+    merged.window.bright_window =
+        static_cast<uint8_t>((*std::max_element(bright.begin(), bright.begin() + channels) + 255) / 2);
   }
   uint8_t& white = m.original.white;
   const uint8_t other = t.original.white;
@@ -343,9 +350,9 @@ int ChooseLevel(int highest_level, const LevelScores& scores) {
 void ChooseProfileLevels(int highest_level, ProfilerState& state, const ProfilerLog& log) {
   log.Say("\n");
   for (int k = 0; k < kProfilerClasses; ++k) {
-    const LevelScores scores{{state.least_penalties[SlotOf(k, 0)], state.least_penalties[SlotOf(k, 1)],
-                              state.least_penalties[SlotOf(k, 2)]},
-                             {state.warning_maxima[2 * k], state.warning_maxima[2 * k + 1]}};
+    const LevelScores scores{
+        {state.least_penalties[SlotOf(k, 0)], state.least_penalties[SlotOf(k, 1)], state.least_penalties[SlotOf(k, 2)]},
+        {state.warning_maxima[2 * k], state.warning_maxima[2 * k + 1]}};
     state.chosen_levels[k] = ChooseLevel(highest_level, scores);
   }
 }
