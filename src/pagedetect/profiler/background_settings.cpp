@@ -29,7 +29,8 @@ struct ThresholdJob {
 };
 
 struct ThresholdFindings {
-  int variability = 0;
+  int variability = 0;  // the band's largest spread
+  int streak = 0;       // the larger of its largest spread and the largest difference between its cells
   Bgr medians{};
 };
 
@@ -228,6 +229,7 @@ void SetBandLevels(const ThresholdJob& job, const BandView& view, bool which_edg
       view.channels == 3 ? settings.streaks.thr_streak_color_edge : settings.streaks.thr_streak_gray_edge;
   streak_threshold = p.COE_THR_STREAK_EDGE * streak / 100;
   findings.variability = variability;
+  findings.streak = streak;
 }
 
 Result<ThresholdFindings> DeriveBackgroundThresholds(const ThresholdJob& job, bool which_edge_map,
@@ -372,6 +374,14 @@ BackgroundThresholds& ActiveThresholds(PageDetectSettings& settings) {
   return settings.use_image == WorkImage::kEdgeMap ? settings.background.diff_image : settings.background.original;
 }
 const BackgroundThresholds& ActiveThresholds(const PageDetectSettings& settings) { return settings.work_thresholds(); }
+
+void WidenImageBackgroundThresholds(const ProfilerParameters& parameters, const ChannelMeasures& measured,
+                                    PageDetectSettings& settings) {
+  BackgroundThresholds& thresholds = settings.background.original;
+  const uint8_t white = thresholds.white;
+  WidenBackgroundThresholds(parameters, measured, thresholds);
+  thresholds.white = white;
+}
 
 void WidenBackgroundThresholds(const ProfilerParameters& parameters, const ChannelMeasures& measured,
                                BackgroundThresholds& thresholds) {

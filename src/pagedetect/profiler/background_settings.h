@@ -24,6 +24,9 @@ struct ChannelMeasures {
 // Lets the thresholds take in levels within the spread around the medians, by COE_BKG_VAR.
 void WidenBackgroundThresholds(const ProfilerParameters& parameters, const ChannelMeasures& measured,
                                BackgroundThresholds& thresholds);
+// The same on the thresholds of the image itself, whose white threshold stays.
+void WidenImageBackgroundThresholds(const ProfilerParameters& parameters, const ChannelMeasures& measured,
+                                    PageDetectSettings& settings);
 void ApplyBackgroundSettingFloors(int least_error_sum, PageDetectSettings& settings);
 
 }  // namespace yelm
