@@ -95,6 +95,42 @@ TEST(PageDetectProfiler, WritesAProfileWithWhichPagesOnAPaleBackingAreFound) {
   EXPECT_TRUE(Contains(test::ReadFile(debug_list), "scan03_deskewed.bmp\n"));
 }
 
+TEST(PageDetectProfiler, ProfilesBothFacesInColourAndTestsThemAsOneSheet) {
+  const test::ScratchFolder folder;
+  const auto colour = [](const test::Scan& scan) {
+    return test::Scan{test::InFormat(scan.image, PixelFormat::kBgr), scan.corners};
+  };
+  const Vector<String> targets = {WriteTarget(folder, "scan05a.bmp", colour(PaleScan(1, 5))),
+                                  WriteTarget(folder, "scan05b.bmp", colour(PaleScan(-1, 6)))};
+  Vector<String> tests = {WriteTarget(folder, "scan06b.bmp", colour(PaleScan(-0.5, 7)), false),
+                          WriteTarget(folder, "scan06a.bmp", colour(PaleScan(0.5, 8)), false)};
+  test::WriteFile(folder / "empty.pds", "<TARNEL>\n</TARNEL>\n");
+  const std::string input_profile = folder / "empty.pds";
+  std::array<char, 30000> messages{};
+  ProfilerRun run{.highest_level = 1,
+                  .input_profile = input_profile.c_str(),
+                  .generate = true,
+                  .test = true,
+                  .targets = targets,
+                  .tests = tests,
+                  .log = {MessageBuffer(messages), false}};
+  String profile;
+  ASSERT_TRUE(RunPageDetectProfiler(run, profile).ok()) << messages.data();
+  EXPECT_TRUE(Contains(profile, "CSkewDetect.front.color.")) << profile;
+  EXPECT_TRUE(Contains(profile, "CSkewDetect.back.color.")) << profile;
+  EXPECT_FALSE(Contains(profile, ".gray.")) << profile;
+  const std::string text = messages.data();
+  EXPECT_TRUE(Contains(text, "Test " + folder / "scan06a.bmp\n")) << text;
+  EXPECT_LT(text.find("Test " + folder / "scan06a.bmp"), text.find("Test " + folder / "scan06b.bmp"));
+  EXPECT_TRUE(Contains(text, "MIN Confidences for  back color")) << text;
+  EXPECT_TRUE(Contains(text, "MIN Confidences for front color")) << text;
+  for (const char* name : {"scan06a_deskewed.bmp", "scan06b_deskewed.bmp"}) {
+    const Result<LoadedImage> deskewed = ReadImageFile((folder / name).c_str());
+    ASSERT_TRUE(deskewed.ok()) << name;
+    EXPECT_NEAR(deskewed->image.width(), kPageWidth, 8) << name;
+  }
+}
+
 TEST(PageDetectProfiler, RefusesAProfileNameWithoutItsExtension) {
   AttributeStore store;
   std::array<char, 1000> messages{};
