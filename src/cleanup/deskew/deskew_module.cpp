@@ -50,6 +50,8 @@ int ChooseResampleMethod(const AttributeStore& store, Bag bag, double degrees) {
   return store.GetIntAttribute(bag, "SkewCorrection.Resample_Method").value_or(DeskewSettings().method);
 }
 
+}  // namespace
+
 Result<DeskewSettings> YRM_LoadSettings(const AttributeStore& store, Bag bag, double degrees) {
   DeskewSettings settings;
   SettingsReader read(store, bag);
@@ -70,6 +72,8 @@ Result<DeskewSettings> YRM_LoadSettings(const AttributeStore& store, Bag bag, do
   read("CSkwCor.Fill_Color_Blue.Byte", settings.fill_color[kBlue]);
   return read.Finish(settings);
 }
+
+namespace {
 
 // Colour detection overrules a request for bitonal output in the image bag.
 ColorFormat DeliveredFormat(const ModulePage& page) {
