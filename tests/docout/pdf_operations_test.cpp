@@ -89,6 +89,16 @@ TEST_F(PdfOperations, ReachableObjectsAreCopiedUnderNewNumbers) {
   EXPECT_THAT(InflateObjectText(reader, *reader.ReadObject(11))->c_str(), HasSubstr(" ... /DCTDecode ... "));
 }
 
+TEST_F(PdfOperations, PageTreeWithAddedKidsIsSound) {
+  const int added[] = {4};
+  const std::string page = "<</Type/Page/Parent 2 0 R/MediaBox[0 0 9 9]>>";
+  for (const bool blank : {false, true}) {
+    const Result<String> tree = WritePageTreeWithKids(Parse("<</Type/Pages/Kids[3 0 R]/Count 1>>"), added, blank);
+    WriteFile(path_, HandMadePdf({kCatalog, tree->c_str(), page, page}));
+    ExpectSoundPdf(2);
+  }
+}
+
 TEST(PdfRewriting, ChangesOnlyWhatItIsMeantTo) {
   const PdfText element = Parse("<</S/Document/T(1 0 R)/P 1 0 R/K[2 0 R 3 0 R]/Nums[0[]0[]]>>");
   EXPECT_EQ(RenumberedObjectText(element, {0, 11, 12}, RewriteStructElement(element, "7 0 R")),
@@ -99,10 +109,12 @@ TEST(PdfRewriting, ChangesOnlyWhatItIsMeantTo) {
 
   const int added[] = {12, 14};
   const PdfText tree = Parse("<</Type/Pages/Kids[3 0 R 8 0 R]/Count 2/Rotate 90>>");
-  EXPECT_EQ(*WritePageTreeWithKids(tree, added), "<<\n/Type /Pages\n/Count 4\n/Kids [3 0 R 8 0 R12 0 R 14 0 R ]\n>>");
+  EXPECT_EQ(*WritePageTreeWithKids(tree, added), "<<\n/Type /Pages\n/Count 4\n/Kids [3 0 R 8 0 R 12 0 R 14 0 R ]\n>>");
   EXPECT_EQ(*WritePageTreeWithKids(tree, added, true),
-            "<<\n/Type /Pages\n/Count 4\n/Kids [ 3 0 R 8 0 R 12 0 R  14 0 R ]\n>>");
+            "<<\n/Type /Pages\n/Count 4\n/Kids [ 3 0 R 8 0 R  12 0 R  14 0 R ]\n>>");
   EXPECT_EQ(WritePageTreeWithKids(Parse("<</Kids 4 0 R/Count 2>>"), added).status(), kBadDocument);
+  EXPECT_EQ(*WritePageTreeWithKids(Parse("<</Kids[]/Count 0>>"), added),
+            "<<\n/Type /Pages\n/Count 2\n/Kids [12 0 R 14 0 R ]\n>>");
   EXPECT_EQ(WritePageTreeWithKids(Parse("<</Kids[]>>"), added).status(), kBadDocument);
 }
 

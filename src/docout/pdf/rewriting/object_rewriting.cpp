@@ -70,6 +70,8 @@ Result<String> WritePageTreeWithKids(const PdfText& old_tree, std::span<const in
   String text = Format("<<\n/Type /Pages\n/Count %d\n/Kids [%s", static_cast<int>(count.number) + Count(added_pages),
                        blank_after_bracket ? " " : "");
   text += std::string_view(kids.text).substr(1, kids.text.size() - 2);
+  // "R" and the next number must not run together into one token.
+  if (!text.ends_with('[') && !IsSpace(text.back())) text += ' ';
   for (const int page : added_pages) text += Format(blank_after_bracket ? " %d 0 R " : "%d 0 R ", page);
   return text + "]\n>>";
 }
