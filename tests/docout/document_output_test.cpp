@@ -26,9 +26,11 @@ INSTANTIATE_TEST_SUITE_P(Documents, BothKinds, testing::Values(YELM_FILE_PDF, YE
 TEST_P(BothKinds, ShowsEveryAppendedPage) {
   const PixelFormat formats[] = {kBgr, kBitonal, kGray, kBgrx};
   for (const PixelFormat format : formats) ASSERT_EQ(Append(test::MarkedPage(format)), 0);
+  // Pages whose encoding is larger than their pixels.
   ASSERT_EQ(Append(Image({1, 1}, kBitonal, {1, 1})), 0);
+  ASSERT_EQ(Append(Image({8, 8}, kBgr, {8, 8}, 40)), 0);
   for (int i = 0; i < Count(formats); ++i) ExpectShows(Render(i + 1), test::MarkedPage(formats[i]));
-  if (is_pdf()) ExpectSoundPdf(5);
+  if (is_pdf()) ExpectSoundPdf(6);
 }
 
 TEST_P(BothKinds, FailuresLeaveTheDocumentAlone) {

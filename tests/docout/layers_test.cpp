@@ -81,10 +81,13 @@ TEST_F(Layers, EveryModeShowsThePageInFewerBytesThanItsJpeg) {
     EXPECT_LT(std::filesystem::file_size(path_), jpeg_bytes * 2 / 3);
     ExpectClose(RenderSharply(), page);
   }
-  ASSERT_EQ(WriteLayeredXpsDocument(ProfileOf(Mode::kBlocks), page, replace_), kOk);
-  EXPECT_LT(std::filesystem::file_size(path_), jpeg_bytes);
-  EXPECT_EQ(Run("xpstopng -r 96 doc shown"), "");
-  ExpectClose(Load("shown-1.png"), page);
+  for (const Mode mode : kModes) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    ASSERT_EQ(WriteLayeredXpsDocument(ProfileOf(mode), page, replace_), kOk);
+    EXPECT_LT(std::filesystem::file_size(path_), jpeg_bytes);
+    EXPECT_EQ(Run("xpstopng -r 96 doc shown"), "");
+    ExpectClose(Load("shown-1.png"), page);
+  }
 }
 
 TEST_F(Layers, LightTextOnDarkBecomesTheMask) {

@@ -89,12 +89,46 @@ TEST_F(PdfOperations, ReachableObjectsAreCopiedUnderNewNumbers) {
   EXPECT_THAT(InflateObjectText(reader, *reader.ReadObject(11))->c_str(), HasSubstr(" ... /DCTDecode ... "));
 }
 
+TEST_F(PdfOperations, PageTreeWithAddedKidsIsSound) {
+  const int added[] = {4};
+  const std::string page = "<</Type/Page/Parent 2 0 R/MediaBox[0 0 9 9]>>";
+  for (const bool blank : {false, true}) {
+    const Result<String> tree = WritePageTreeWithKids(Parse("<</Type/Pages/Kids[3 0 R]/Count 1>>"), added, blank);
+    WriteFile(path_, HandMadePdf({kCatalog, tree->c_str(), page, page}));
+    ExpectSoundPdf(2);
+  }
+}
+
 TEST(PdfRewriting, ChangesOnlyWhatItIsMeantTo) {
   const PdfText element = Parse("<</S/Document/T(1 0 R)/P 1 0 R/K[2 0 R 3 0 R]/Nums[0[]0[]]>>");
   EXPECT_EQ(RenumberedObjectText(element, {0, 11, 12}, RewriteStructElement(element, "7 0 R")),
             "<</S/Part/T(1 0 R)/P 7 0 R/K[12 0 R null]/Nums[0[]0[]]>>");
   EXPECT_THAT(element.Spliced(RenumberNumberTreeKeys(element, 5)).c_str(), HasSubstr("/Nums[5[]6[]]"));
   EXPECT_EQ(KindName(ClassifyPdfObject(Parse("<</Type/FontDescriptor>>").value)), "PDF_FONT_DESCRIPTOR_TYPE");
+  EXPECT_EQ(KindName(ClassifyPdfObject(Parse("<</Type/Font>>").value)), "PDF_FONT_TYPE");
+
+  const int added[] = {12, 14};
+  const PdfText tree = Parse("<</Type/Pages/Kids[3 0 R 8 0 R]/Count 2/Rotate 90>>");
+  EXPECT_EQ(*WritePageTreeWithKids(tree, added), "<<\n/Type /Pages\n/Count 4\n/Kids [3 0 R 8 0 R 12 0 R 14 0 R ]\n>>");
+  EXPECT_EQ(*WritePageTreeWithKids(tree, added, true),
+            "<<\n/Type /Pages\n/Count 4\n/Kids [ 3 0 R 8 0 R  12 0 R  14 0 R ]\n>>");
+  EXPECT_EQ(WritePageTreeWithKids(Parse("<</Kids 4 0 R/Count 2>>"), added).status(), kBadDocument);
+  EXPECT_EQ(*WritePageTreeWithKids(Parse("<</Kids[]/Count 0>>"), added),
+            "<<\n/Type /Pages\n/Count 2\n/Kids [12 0 R 14 0 R ]\n>>");
+  EXPECT_EQ(WritePageTreeWithKids(Parse("<</Kids[]>>"), added).status(), kBadDocument);
+}
+
+TEST(PdfRewriting, CopyHeaderKeepsAHigherVersion) {
+  const std::pair<const char*, bool> cases[] = {{"%PDF-1.7\n", false}, {"%PDF-1.3\n", true}, {"%PDF-1.3\n", false}};
+  const char* expected[] = {"%PDF-1.7\r", "%PDF-1.5\r", "%PDF-1.4\r"};
+  for (int i = 0; i < 3; ++i) {
+    ByteStream copy;
+    PdfOutput output(copy);
+    WritePdfHeaderVersion(output, cases[i].first, cases[i].second);
+    EXPECT_THAT(std::string(AsText(copy.written())), testing::StartsWith(expected[i]));
+  }
+  EXPECT_EQ(FitPageSize({1230, 800}).x, 615);
+  EXPECT_EQ(FitPageSize({1230, 800}).y, 400);
 }
 
 TEST(PdfDump, FindsPlacementsAndRectangles) {

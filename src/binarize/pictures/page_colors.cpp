@@ -34,7 +34,7 @@ Vector<int> CountColors(ImageView image, const PageArea& page, ImageView edges =
 }
 
 // Appends the means of the labels up to `end`, in cells times `scale`.
-void ExtendPalette(Vector<PaletteEntry>& palette, int end, const Vector<int>& labels, const Vector<int>& histogram,
+void ExtendPalette(Vector<LabelColor>& palette, int end, const Vector<int>& labels, const Vector<int>& histogram,
                    int scale = 256 / kCubeSide) {
   const int first = Count(palette);
   palette.resize(end);
@@ -65,9 +65,9 @@ PageColors FindBackgroundColors(const ColorObjectSettings& settings, const Vecto
                                 int64_t page_pixels) {
   PageColors colors{Vector<int>(kCubeCells, kUnlabelledCell)};
   const int count = std::max(1, ClusterColorCube(histogram, colors.labels, 0, settings.MaxBkgColors, kClusterRadius));
-  Vector<PaletteEntry> clusters;
+  Vector<LabelColor> clusters;
   ExtendPalette(clusters, count, colors.labels, histogram, 1);
-  colors.dominant = static_cast<int>(std::ranges::max_element(clusters, {}, &PaletteEntry::count) - clusters.begin());
+  colors.dominant = static_cast<int>(std::ranges::max_element(clusters, {}, &LabelColor::count) - clusters.begin());
   const auto is_paper = [&](int label) {
     return label == colors.dominant ||
            clusters[label].count > static_cast<double>(page_pixels) * settings.MinBackgroundPerc / 100;

@@ -8,7 +8,8 @@
 
 namespace yelm {
 
-struct PaletteEntry {
+// The mean colour of the cube cells that share a label.
+struct LabelColor {
   Bgr color{};
   int count = 0;  // pixels
 };
@@ -16,7 +17,7 @@ struct PaletteEntry {
 // The labels come in three bands: the paper's colours, those of even areas, and the rest, mostly those of edges.
 struct PageColors {
   Vector<int> labels;  // for each cell of the colour cube; kUnlabelledCell for one that is not on the page
-  Vector<PaletteEntry> palette;
+  Vector<LabelColor> palette;
   Vector<bool> is_background;  // for each label of the first band; some have turned out not to be
   int dominant = 0;
   int even_end = 0;  // where the second band ends

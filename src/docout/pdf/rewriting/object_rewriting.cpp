@@ -62,6 +62,20 @@ Vector<PdfSplice> RewriteStructElement(const PdfText& element, const String& par
   return changes;
 }
 
+Result<String> WritePageTreeWithKids(const PdfText& old_tree, std::span<const int> added_pages,
+                                     bool blank_after_bracket) {
+  const PdfValue& count = old_tree["/Count"];
+  const PdfText kids = old_tree.Entry("/Kids");
+  if (!count.IsIntegerWithin(0, INT_MAX - Count(added_pages)) || !kids.value.is_array()) return kBadDocument;
+  String text = Format("<<\n/Type /Pages\n/Count %d\n/Kids [%s", static_cast<int>(count.number) + Count(added_pages),
+                       blank_after_bracket ? " " : "");
+  text += std::string_view(kids.text).substr(1, kids.text.size() - 2);
+  // "R" and the next number must not run together into one token.
+  if (!text.ends_with('[') && !IsSpace(text.back())) text += ' ';
+  for (const int page : added_pages) text += Format(blank_after_bracket ? " %d 0 R " : "%d 0 R ", page);
+  return text + "]\n>>";
+}
+
 Vector<PdfSplice> RenumberNumberTreeKeys(const PdfText& tree, int first_key) {
   const PdfValue& pairs = tree["/Nums"];
   Vector<PdfSplice> changes;

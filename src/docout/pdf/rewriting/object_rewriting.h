@@ -26,6 +26,10 @@ Status CopyObjectUnderNewNumber(PdfReader& reader, const PdfObject& object, cons
 Vector<PdfSplice> ReparentPage(const PdfText& page, const String& parent_reference, int struct_parents_shift);
 // Changes that make a structure element a part of another.
 Vector<PdfSplice> RewriteStructElement(const PdfText& element, const String& parent_reference);
+// A page tree of the old kids and the added pages alone, dropping what the old tree held besides. kBadDocument
+// without a /Count or a direct /Kids array.
+Result<String> WritePageTreeWithKids(const PdfText& old_tree, std::span<const int> added_pages,
+                                     bool blank_after_bracket = false);
 // Changes that number the keys 0 of the arrays in a number tree consecutively.
 Vector<PdfSplice> RenumberNumberTreeKeys(const PdfText& tree, int first_key);
 

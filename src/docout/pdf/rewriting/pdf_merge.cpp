@@ -55,12 +55,6 @@ Status CopyPagesInto(PdfDocument& document, PdfReader& reader) {
   return kOk;
 }
 
-String VersionOfCopy(ByteStream& source, bool needs_version_1_5) {
-  constexpr int kSignatureBytes = 5;
-  const double stated = LeadingDouble(AsText(source.ReadRange(kSignatureBytes, 3)));
-  return Format("%3.1f", std::clamp(stated, needs_version_1_5 ? 1.5 : 1.4, 9.9));
-}
-
 }  // namespace
 
 Status AppendPdfFile(const char* path, const DocumentTarget& target) {
@@ -74,32 +68,66 @@ Status AppendPdfFile(const char* path, const DocumentTarget& target) {
   return FinishDocumentTarget(target, stream);
 }
 
+void WritePdfHeaderVersion(PdfOutput& output, std::string_view source_header, bool needs_version_1_5) {
+  constexpr std::string_view kSignature = "%PDF-";
+  const std::string_view stated = source_header.starts_with(kSignature) ? source_header.substr(kSignature.size()) : "";
+  const double version = std::max(LeadingDouble(stated.substr(0, 3)), needs_version_1_5 ? 1.5 : 1.4);
+  output.WriteHeader(Format("%3.1f", std::min(version, 9.9)));
+}
+
+// Images, contents and resources are what makes a document large; they follow everything a reader needs first.
+bool IsCopiedLast(PdfObjectKind kind) {
+  return kind == PdfObjectKind::kImage || kind == PdfObjectKind::kContent || kind == PdfObjectKind::kResource ||
+         kind == PdfObjectKind::kXObject;
+}
+
+Status WriteNullObjectsCopy(PdfReader& reader, std::span<const PdfObjectKind> kinds, const Renumbering& numbers,
+                            PdfOutput& output) {
+  for (int number = 1; number < Count(numbers); ++number) {
+    if (numbers[number] == 0 || IsCopiedLast(kinds[number])) continue;
+    YELM_ASSIGN(const PdfObject object, reader.ReadObject(number));
+    // Their numbers stay taken, so that no reference needs to change.
+    if (DescribesFileLayout(object) || kinds[number] == PdfObjectKind::kHints) {
+      output.WriteNullObject(numbers[number]);
+    } else {
+      YELM_TRY(CopyRenumberedObject(reader, object, numbers, {}, output));
+    }
+  }
+  return kOk;
+}
+
+Status CopyObjectsOfKinds(PdfReader& reader, std::span<const PdfObjectKind> kinds, const Renumbering& numbers,
+                          std::span<const PdfObjectKind> wanted, PdfOutput& output) {
+  for (int number = 1; number < Count(numbers); ++number) {
+    if (numbers[number] == 0 || std::ranges::find(wanted, kinds[number]) == wanted.end()) continue;
+    YELM_ASSIGN(const PdfObject object, reader.ReadObject(number));
+    YELM_TRY(CopyRenumberedObject(reader, object, numbers, {}, output));
+  }
+  return kOk;
+}
+
+Status WriteXrefAndTrailerCopy(const PdfReader& reader, const Renumbering& numbers, PdfOutput& output, char line_end) {
+  String entries;
+  for (const std::string_view key : {"/Info", "/Root", "/ID"}) {
+    const String value = RenumberedObjectText(reader.TrailerWith(key).Entry(key), numbers);
+    if (!value.empty()) entries += String(key) + " " + value + line_end;
+  }
+  return output.WriteXrefAndTrailer(entries);
+}
+
 Result<Bytes> CopyPdfWithoutLinearization(ByteStream& source, bool needs_version_1_5, char line_end) {
   YELM_ASSIGN(PdfReader reader, PdfReader::Open(source));
   YELM_ASSIGN(const Vector<PdfObjectKind> kinds, ClassifyPdfObjects(reader));
   const Renumbering numbers = ShiftObjectNumbers(reader, 0);
   ByteStream copy;
   PdfOutput output(copy, line_end);
-  output.WriteHeader(VersionOfCopy(source, needs_version_1_5));
+  WritePdfHeaderVersion(output, AsText(source.ReadRange(0, 16)), needs_version_1_5);
   output.ReserveObjects(Count(numbers) - 1);
-
-  for (const bool external : {false, true}) {
-    for (int number = 1; number < Count(numbers); ++number) {
-      if (numbers[number] == 0 || (kinds[number] == PdfObjectKind::kXObject) != external) continue;
-      YELM_ASSIGN(const PdfObject object, reader.ReadObject(number));
-      if (DescribesFileLayout(object) || kinds[number] == PdfObjectKind::kHints) {
-        output.WriteNullObject(number);
-      } else {
-        YELM_TRY(CopyRenumberedObject(reader, object, numbers, {}, output));
-      }
-    }
-  }
-  String entries;
-  for (const std::string_view key : {"/Info", "/Root", "/ID"}) {
-    const String value = RenumberedObjectText(reader.TrailerWith(key).Entry(key), numbers);
-    if (!value.empty()) entries += String(key) + " " + value + line_end;
-  }
-  YELM_TRY(output.WriteXrefAndTrailer(entries));
+  YELM_TRY(WriteNullObjectsCopy(reader, kinds, numbers, output));
+  constexpr PdfObjectKind kLast[] = {PdfObjectKind::kImage, PdfObjectKind::kContent, PdfObjectKind::kResource,
+                                     PdfObjectKind::kXObject};
+  YELM_TRY(CopyObjectsOfKinds(reader, kinds, numbers, kLast, output));
+  YELM_TRY(WriteXrefAndTrailerCopy(reader, numbers, output, line_end));
   return std::move(copy).TakeWritten();
 }
 
