@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/platform.h"
+#include "support/busy_sheet.h"
 #include "support/environment.h"
 #include "support/pages.h"
 
@@ -96,6 +97,23 @@ TEST(PageCall, ReportsRisingProgressAndStopsAtAnyReport) {
         EXPECT_EQ(Watcher{.abort_after = reports}.Run(operations, duplex), YELM_ERROR_ABORTED);
       }
     }
+  }
+}
+
+// Merged sides share one image, but each side's results are reported in the side's own input.
+TEST(PageCall, ReportsMergedSidesInTheirInputImages) {
+  const Image sheet = test::MakeBusySheet();
+  const std::string operations =
+      test::kStraighten + "_DoBarcodeDetection_6 _MetadataCoordinatesInOrgImage_ _Do90DegreeRotation_2 ";
+  const test::ProcessedPage apart = test::ProcessPage(operations, sheet, sheet);
+  const test::ProcessedPage merged = test::ProcessPage(operations + "_DoMergeFrontBack_", sheet, sheet);
+  ASSERT_EQ(apart.status, 0);
+  ASSERT_EQ(merged.status, 0) << merged.report;
+  for (const char* side : {"Front Side", "Back Side"}) {
+    const nlohmann::json expected = apart.Json(side)["Barcodes"]["Barcode"][0];
+    const nlohmann::json found = merged.Json(side)["Barcodes"]["Barcode"][0];
+    for (const char* corner : {"TLx", "TLy", "BRx", "BRy"}) EXPECT_NEAR(found[corner], expected[corner], 2) << side;
+    EXPECT_EQ(found["Direction of Read"], 1) << side;
   }
 }
 

@@ -62,8 +62,9 @@ FaceReport CollectFace(const AttributeStore& store, Face face, const FaceImages&
   return report;
 }
 
-Status MapToInputImage(const AttributeStore& store, FaceReport& report) {
-  PageHistory history{report.images.input.size, report.images.processed, TurnOf(OrientationTurns(store, report.face))};
+// `processed` is the image in which the face's results lie: after a merge, the combined one.
+Status MapToInputImage(const AttributeStore& store, FaceReport& report, Size processed) {
+  PageHistory history{report.images.input.size, processed, TurnOf(OrientationTurns(store, report.face))};
   SettingsReader(store, Bag::kCommon)("CSkewDetect.rectangularize_curvature.Bool", history.rectangularize_curvature);
   YELM_ASSIGN(const InputCoordinateMap map, BuildInputCoordinateMap(report.detection, history));
   const auto move_back = [&](Tetragon& corners) {
@@ -108,7 +109,8 @@ Result<Report> CollectReport(const AttributeStore& store, const MetadataSections
                 .illumination_checked = store.IsOn(Bag::kCommon, "CSkewDetect.do_illumination_check.Bool")};
   for (int i = 0; i < Count(images); ++i) {
     FaceReport& face = report.faces.emplace_back(CollectFace(store, kFaces[i], images[i]));
-    if (store.IsOn(Bag::kCommon, "Report_Metadata_In_Org_Coord.Bool")) YELM_TRY(MapToInputImage(store, face));
+    const Size processed = report.merged ? images.front().processed : face.images.processed;
+    if (store.IsOn(Bag::kCommon, "Report_Metadata_In_Org_Coord.Bool")) YELM_TRY(MapToInputImage(store, face, processed));
   }
   return report;
 }
