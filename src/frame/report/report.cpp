@@ -110,7 +110,8 @@ Result<Report> CollectReport(const AttributeStore& store, const MetadataSections
   for (int i = 0; i < Count(images); ++i) {
     FaceReport& face = report.faces.emplace_back(CollectFace(store, kFaces[i], images[i]));
     const Size processed = report.merged ? images.front().processed : face.images.processed;
-    if (store.IsOn(Bag::kCommon, "Report_Metadata_In_Org_Coord.Bool")) YELM_TRY(MapToInputImage(store, face, processed));
+    if (store.IsOn(Bag::kCommon, "Report_Metadata_In_Org_Coord.Bool"))
+      YELM_TRY(MapToInputImage(store, face, processed));
   }
   return report;
 }
