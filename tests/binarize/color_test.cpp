@@ -50,6 +50,17 @@ TEST(ColorDetection, ChoosesTheFormatOfEachFaceUnlessTheyMerge) {
   EXPECT_TRUE(test::ProcessPage(kAsIs + "_DoColorDetection_ _DoMergeFrontBack_", plain, stamped).front.is_color());
 }
 
+TEST(ColorDetection, KeepsAColourPageInColourWhenGreyIsAskedFor) {
+  const Image plain = TextOn(kPaper);
+  const Image stamped = TextOn(kPaper);
+  test::FillBox(stamped, {650, 300, 750, 400}, kRedInk);
+  for (const std::string& detection : {kAsIs, test::kStraighten}) {
+    const test::ProcessedPage page = test::ProcessPage(detection + "_DoColorDetection_ _DoGrayOutput_", plain, stamped);
+    EXPECT_TRUE(page.front.is_bitonal()) << detection;
+    EXPECT_TRUE(page.back.is_color()) << detection;
+  }
+}
+
 TEST(Dropout, RemovesTheFormAndKeepsWhatWasWrittenOnIt) {
   const Image form = TextOn(kPaper);
   test::FillBox(form, {600, 80, 820, 820}, {120, 130, 190});

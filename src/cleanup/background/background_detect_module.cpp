@@ -27,7 +27,8 @@ Status Process(ModulePage& current) {
   for (const ModulePage& page : pages) {
     // A bitonal front leaves the whole sheet without masks.
     if (!pages.front().image.is_bitonal()) YELM_TRY(StoreMask(page));
-    YELM_TRY(EnsureGrayOutput(page.store, page.face, page.side_bag));
+    // The image bag holds what colour detection chose for the side.
+    YELM_TRY(EnsureGrayOutput(page.store, page.face, page.image_bag));
     page.store.SetIntAttribute(page.image_bag, kDoneKey, 1);
   }
   return kOk;

@@ -75,11 +75,11 @@ Result<DeskewSettings> YRM_LoadSettings(const AttributeStore& store, Bag bag, do
 
 namespace {
 
-// Colour detection overrules a request for bitonal output in the image bag.
+// Colour detection overrules a request for bitonal or grey output in the image bag.
 ColorFormat DeliveredFormat(const ModulePage& page) {
   const ColorFormat requested = GetOutputColorFormat(page.store, page.side_bag);
   const bool has_color = GetOutputColorFormat(page.store, page.image_bag) == ColorFormat::kColor;
-  return requested == ColorFormat::kBitonal && has_color ? ColorFormat::kColor : requested;
+  return has_color ? ColorFormat::kColor : requested;
 }
 
 void SnapNegligibleChanges(Size image, RotatedRect& rect) {
