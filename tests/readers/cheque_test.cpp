@@ -103,10 +103,14 @@ TEST(Cheque, ProjectionsPeakAtALine) {
   EXPECT_EQ(ProjectRunSquaresVertical(edges, rows, 0, 0, {0, 4}), (Vector<int64_t>{0, 0, 5, 0}));
 }
 
+// Only a colour cheque is measured; a grey one is found as any page.
 TEST(ChequeMode, ThePageCallCropsTheChequeAndReportsItsLine) {
   const test::Scan scan = Scanned(test::MakeCheque(), 3);
-  for (const std::string mode : {"_ProcessCheckFront_", "_DoRecognizeTextMICR_"}) {
-    const test::ProcessedPage page = test::ProcessPage(test::kStraighten + mode, scan.image);
+  const Image gray = test::InFormat(scan.image, PixelFormat::kGray);
+  for (const auto& [mode, image] : {std::pair<std::string, ImageView>{"_ProcessCheckFront_", scan.image},
+                                    {"_DoRecognizeTextMICR_", scan.image},
+                                    {"_ProcessCheckFront_ _DoRecognizeTextMICR_", gray}}) {
+    const test::ProcessedPage page = test::ProcessPage(test::kStraighten + mode, image);
     ASSERT_EQ(page.status, 0) << mode;
     EXPECT_NEAR(page.front.width(), 1800, 20) << mode;
     EXPECT_NEAR(page.front.height(), 825, 20) << mode;

@@ -50,7 +50,8 @@ void AdoptSize(const ChequeResult& cheque, DocumentSizeSettings& document) {
 
 Status ReadChequeOnFace(PageDetectSettings& settings, SheetFace& face) {
   const ChequeModeSettings& mode = settings.cheque;
-  const bool measures = mode.finds_outline() && !settings.external.is_given();
+  // The outline is measured in colour only; a grey or bitonal cheque is found as any other page.
+  const bool measures = mode.finds_outline() && !settings.external.is_given() && face.image.is_color();
   if (!measures && !mode.reads_micr()) return kOk;
 
   ChequeResult cheque{.DetectOrientation = 1,
