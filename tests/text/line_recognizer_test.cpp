@@ -16,10 +16,10 @@ struct PrintedField {
   TextLineRecord line;
 };
 
-PrintedField Print(const std::string& text, const char* font = test::kSansFont) {
+PrintedField Print(const std::string& text, const char* font = test::kSansFont, double points = 12) {
   test::InitLibrary();
   Image page({45 * Count(text) + 60, 120}, PixelFormat::kGray, {300, 300}, kWhite);
-  const Rect box = test::DrawText(page, {30, 75}, text, {.font = font, .points = 12});
+  const Rect box = test::DrawText(page, {30, 75}, text, {.font = font, .points = points});
   return {test::InFormat(page, PixelFormat::kBitonal),
           {.Corners = ToTetragon(box.Grown(2, 2)), .Type = TextLineType::kMachinePrint, .BlankDistCoe = 1}};
 }
@@ -51,6 +51,13 @@ TEST(LineRecognizer, ReadsProseWithItsCaseAndPunctuation) {
           "INVOICE 73520 TOTAL DUE 648.95", "Hello, he said, she didn't answer"}) {
       EXPECT_EQ(Read(Print(text, font)), text) << font;
     }
+  }
+}
+
+TEST(LineRecognizer, ReadsAThinStemWithADotAsALetter) {
+  // At 11 points the stems of a light grotesque are slim enough to pass for bars, but their dots are not part of one.
+  for (const char* text : {"his visit is brief", "Wait, it is him!"}) {
+    EXPECT_EQ(Read(Print(text, test::kSansFont, 11)), text);
   }
 }
 

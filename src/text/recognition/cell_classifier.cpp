@@ -78,7 +78,7 @@ GlyphGrid ThinnedGlyph(ImageView ink, const Rect& box, int steps) {
 struct CellClassifier {
   SplitCandidates Read(const Segment& segment) const {
     const SegmentInk ink(segment);
-    SplitCandidates candidates{ReadCell(ink, segment.box, segment.axis)};
+    SplitCandidates candidates{ReadCell(ink, segment.box, segment)};
     CharacterCell& whole = candidates.whole;
     if (!IsDoubtful(whole)) return candidates;
 
@@ -123,28 +123,29 @@ struct CellClassifier {
     }
     if (std::ranges::any_of(columns, &Span::empty)) return {};
     Cells parts;
-    for (const Span part : columns) parts.push_back(ReadCell(ink, ink.ShrinkCellVertically(part), segment.axis));
+    for (const Span part : columns) parts.push_back(ReadCell(ink, ink.ShrinkCellVertically(part), segment));
     return parts;
   }
 
-  CharacterCell ReadCell(const SegmentInk& ink, const Rect& box, const PrincipalAxis& axis) const {
-    CharacterCell cell{.box = box, .axis = axis, .Scores = {networks[slot].classes}};
-    ClassifyCell(ink, cell);
+  CharacterCell ReadCell(const SegmentInk& ink, const Rect& box, const Segment& segment) const {
+    CharacterCell cell{.box = box, .axis = segment.axis, .Scores = {networks[slot].classes}};
+    ClassifyCell(ink, cell, segment.members.size() == 1);
     FilterClassesByAspect(cell);
     FilterClassesByHeight(cell, heights.median);
     ApplyClassMasks(cell, masks);
     return cell;
   }
 
-  // Dashes and bars are known by their shape alone.
-  void ClassifyCell(const SegmentInk& ink, CharacterCell& cell) const {
+  // Dashes and bars are known by their shape alone. A straight stroke with a dot or another mark beside it, as in "i"
+  // and "!", is no bar.
+  void ClassifyCell(const SegmentInk& ink, CharacterCell& cell, bool one_component) const {
     const Rect& box = cell.box;
     const int thickness = box.bottom - box.top;
     const bool is_dash = box.right - box.left >= thickness * 7 / 4 && thickness < heights.typical / 5;
     const bool too_short_for_bar = line.NominalCharHeight > 0 && box.height() <= line.NominalCharHeight / 2;
     if (is_dash && cell.HasClass('-')) {
       cell.ScoreOf('-') = 1;
-    } else if (cell.is_bar() && !too_short_for_bar && cell.HasClass('|')) {
+    } else if (one_component && cell.is_bar() && !too_short_for_bar && cell.HasClass('|')) {
       cell.ScoreOf('|') = 1;
     } else {
       const int steps = line.ThinStrokes ? ThinningSteps(box, line.StrokeWidth) : 0;

@@ -100,12 +100,22 @@ Image Clutter(Workshop& shop) {
   return Print(shop, shop.Chance(0.5) ? DrawGuilloche(shop.random) : DrawMarks(shop.random));
 }
 
+// Books set names and quotations in italic, which slants and joins as writing does. Held-out print has no italic, so
+// testing falls back to any face.
+const Face& ItalicFace(Workshop& shop) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const Face& face = shop.PickFace("print");
+    if (face.italic()) return face;
+  }
+  return shop.PickFace("print");
+}
+
 // What is not called machine print is called hand print, so this takes in stains, other scripts and black letter too.
 Image NoHandwriting(Workshop& shop) {
   if (shop.Chance(0.04)) return Blots(shop);
-  if (shop.Chance(0.7)) return PrintedWord(shop, shop.Chance(0.85) ? Script::kLatin : Pick(shop.random, kScripts));
+  if (shop.Chance(0.6)) return PrintedWord(shop, shop.Chance(0.85) ? Script::kLatin : Pick(shop.random, kScripts));
   const std::string word = MakeWord(Script::kLatin, shop.random.Between(1, 5), shop.random);
-  const Face& face = shop.PickFace(shop.Chance(0.5) ? "print" : "antique");
+  const Face& face = shop.Chance(0.25) ? ItalicFace(shop) : shop.PickFace(shop.Chance(0.5) ? "print" : "antique");
   return Print(shop, face.Draw(word, shop.random.Uniform(-0.1, 0)));
 }
 
