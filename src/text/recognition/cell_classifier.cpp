@@ -76,7 +76,7 @@ GlyphGrid ThinnedGlyph(ImageView ink, const Rect& box, int steps) {
 }
 
 struct CellClassifier {
-  SplitCandidates Read(const Segment& segment) const {
+  SplitCandidates Read(const GlyphSegment& segment) const {
     const SegmentInk ink(segment);
     SplitCandidates candidates{ReadCell(ink, segment.box, segment)};
     CharacterCell& whole = candidates.whole;
@@ -114,7 +114,7 @@ struct CellClassifier {
   }
 
   // A cut is the last column of a part. No parts when a cut would cross a character or leave a part empty.
-  Cells ReadParts(const SegmentInk& ink, const Segment& segment, std::span<const int> cuts) const {
+  Cells ReadParts(const SegmentInk& ink, const GlyphSegment& segment, std::span<const int> cuts) const {
     Vector<Span> columns = {segment.box.columns()};
     for (const int cut : cuts) {
       if (static_cast<double>(ink.BlackInColumn(cut)) / line.StrokeWidth >= kMaxCutStrokes) return {};
@@ -127,7 +127,7 @@ struct CellClassifier {
     return parts;
   }
 
-  CharacterCell ReadCell(const SegmentInk& ink, const Rect& box, const Segment& segment) const {
+  CharacterCell ReadCell(const SegmentInk& ink, const Rect& box, const GlyphSegment& segment) const {
     CharacterCell cell{.box = box, .axis = segment.axis, .Scores = {networks[slot].classes}};
     ClassifyCell(ink, cell, segment.members.size() == 1);
     FilterClassesByAspect(cell);
@@ -172,7 +172,7 @@ Result<Vector<SplitCandidates>> ClassifySegments(const SegmentedLine& segmented,
   const CellClassifier classifier{line, segmented.heights, alphabet, masks, networks, slot};
   Vector<SplitCandidates> candidates;
   candidates.reserve(segmented.segments.size());
-  for (const Segment& segment : segmented.segments) candidates.push_back(classifier.Read(segment));
+  for (const GlyphSegment& segment : segmented.segments) candidates.push_back(classifier.Read(segment));
   return candidates;
 }
 

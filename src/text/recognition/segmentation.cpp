@@ -48,12 +48,12 @@ Members QualifyingComponents(const ComponentSet& components, const TextLineRecor
 }
 
 // Joins the components that stand above one another.
-Vector<Segment> Stack(Members components) {
-  Vector<Segment> segments;
+Vector<GlyphSegment> Stack(Members components) {
+  Vector<GlyphSegment> segments;
   for (int seed = 0; seed < Count(components) && Count(segments) < kMaxFormedSegments; ++seed) {
     const Component* largest = components[seed];
     if (largest == nullptr) continue;
-    Segment segment{largest->box, {largest}};
+    GlyphSegment segment{largest->box, {largest}};
     for (const Component*& other : std::span(components).subspan(seed + 1)) {
       if (other == nullptr) continue;
       if (other->box.left > segment.box.right) break;
@@ -68,10 +68,10 @@ Vector<Segment> Stack(Members components) {
   return segments;
 }
 
-CellHeights ComputeCellHeightStats(const Vector<Segment>& segments) {
+CellHeights ComputeCellHeightStats(const Vector<GlyphSegment>& segments) {
   const auto heights_of = [&](size_t max_members) {
     Vector<int> heights;
-    for (const Segment& segment : segments) {
+    for (const GlyphSegment& segment : segments) {
       if (segment.box.height() < kLeastCountedHeight || segment.members.size() > max_members) continue;
       heights.push_back(std::min(segment.box.height(), kLargestCountedHeight));
     }
@@ -108,13 +108,13 @@ void DropDetachedMembers(Members& members, int max_gap) {
 }
 
 // Puts `parts` in the place of a segment, as far as the line has room for them.
-void Replace(Vector<Segment>& segments, int index, Vector<Segment> parts) {
+void Replace(Vector<GlyphSegment>& segments, int index, Vector<GlyphSegment> parts) {
   parts.resize(std::min(Count(parts), kMaxLineCharacters - Count(segments) + 1));
   segments.insert(segments.erase(segments.begin() + index), std::move_iterator(parts.begin()),
                   std::move_iterator(parts.end()));
 }
 
-void SeparateVertically(Vector<Segment>& segments, int max_gap) {
+void SeparateVertically(Vector<GlyphSegment>& segments, int max_gap) {
   for (int i = 0; i < Count(segments); ++i) {
     Members& members = segments[i].members;
     if (members.size() < 2 || VerticalGap(members) <= max_gap) continue;
@@ -124,19 +124,19 @@ void SeparateVertically(Vector<Segment>& segments, int max_gap) {
 }
 
 // Whether the segment was cut in two.
-bool CutIfThin(Vector<Segment>& segments, int index, int stroke_width) {
+bool CutIfThin(Vector<GlyphSegment>& segments, int index, int stroke_width) {
   const Rect box = segments[index].box;
   const SegmentInk ink(segments[index]);
   const int cut = ink.SearchCutColumn(box.left + box.width() / 2, box.width() / 2 / 3);
   if (static_cast<double>(ink.BlackInColumn(cut)) / stroke_width + 0.5 > kWideCutStrokes) return false;
-  Vector<Segment> parts(2, segments[index]);
+  Vector<GlyphSegment> parts(2, segments[index]);
   parts[0].box = ink.ShrinkCellVertically({box.left, cut});
   parts[1].box = ink.ShrinkCellVertically({cut + 1, box.right});
   Replace(segments, index, std::move(parts));
   return true;
 }
 
-void CutWideSegments(Vector<Segment>& segments, int min_width, int stroke_width) {
+void CutWideSegments(Vector<GlyphSegment>& segments, int min_width, int stroke_width) {
   for (int i = 0; i < Count(segments) && Count(segments) < kMaxLineCharacters;) {
     if (segments[i].box.width() < min_width || !CutIfThin(segments, i, stroke_width)) ++i;
   }
@@ -144,7 +144,7 @@ void CutWideSegments(Vector<Segment>& segments, int min_width, int stroke_width)
 
 }  // namespace
 
-SegmentInk::SegmentInk(const Segment& segment)
+SegmentInk::SegmentInk(const GlyphSegment& segment)
     : box_(segment.box), image_(box_.size(), PixelFormat::kBitonal, {}, kWhite) {
   for (const Component* member : segment.members) PaintRunsBlack(*member, image_, {box_.left, box_.top});
   column_counts_ = CountBlackPixelsPerColumn(image_, image_.bounds());
@@ -174,12 +174,12 @@ Rect SegmentInk::ShrinkCellVertically(Span columns) const {
 SegmentedLine SegmentLine(const ComponentSet& components, const Rect& box, TextLineRecord& line) {
   if (components.empty()) return {};
   if (line.StrokeWidth < 1) line.StrokeWidth = MeasureLineStrokeWidth(components, box, line);
-  Vector<Segment> segments = Stack(QualifyingComponents(components, line));
+  Vector<GlyphSegment> segments = Stack(QualifyingComponents(components, line));
   if (segments.empty()) return {};
 
   const CellHeights heights = ComputeCellHeightStats(segments);
   SeparateVertically(segments, heights.typical / 6);
-  std::erase_if(segments, [&](const Segment& segment) {
+  std::erase_if(segments, [&](const GlyphSegment& segment) {
     return std::min(segment.box.width(), segment.box.height()) < heights.typical / 10;
   });
   CutWideSegments(segments, std::max(2 * heights.typical, 6), line.StrokeWidth);

@@ -6,7 +6,7 @@
 
 namespace yelm {
 
-struct Segment {
+struct GlyphSegment {
   Rect box;
   Vector<const Component*> members;  // those of a segment that was cut reach beyond its box
   PrincipalAxis axis;                // of the largest
@@ -15,7 +15,7 @@ struct Segment {
 // A segment on its own, so that its neighbours cannot reach into its box. Coordinates are those of the page.
 class SegmentInk {
  public:
-  explicit SegmentInk(const Segment& segment);
+  explicit SegmentInk(const GlyphSegment& segment);
 
   ImageView image() const { return image_; }
   Rect InImage(const Rect& part) const { return part.Shifted(-box_.left, -box_.top); }
@@ -38,7 +38,7 @@ struct CellHeights {
 };
 
 struct SegmentedLine {
-  Vector<Segment> segments;  // from left to right; they point into the components
+  Vector<GlyphSegment> segments;  // from left to right; they point into the components
   CellHeights heights;
 };
 
