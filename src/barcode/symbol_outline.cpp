@@ -100,8 +100,14 @@ std::optional<SidePoints> TraceSides(const BarcodeOutlineSettings& settings, con
   BarEdge last = TraceBarEdge(bars, crossed->end, Side::kRight);
 
   SidePoints sides{.left = std::move(first.points), .right = std::move(last.points)};
-  for (const PixelPoint start : crossed->starts) {
-    const BarEdge edge = TraceBarEdge(bars, start, Side::kLeft);
+  Vector<BarEdge> crossed_edges;
+  for (const PixelPoint start : crossed->starts) crossed_edges.push_back(TraceBarEdge(bars, start, Side::kLeft));
+  // Postnet's short bars outnumber its tall ones, so their ends would pull that side of the outline into the symbol.
+  const auto length = [](const BarEdge& edge) { return edge.bottom.y - edge.top.y; };
+  int tallest = 0;
+  for (const BarEdge& edge : crossed_edges) tallest = std::max(tallest, length(edge));
+  for (const BarEdge& edge : crossed_edges) {
+    if (type == BarcodeTypeIndex::kPostnet && 4 * length(edge) < 3 * tallest) continue;
     sides.top.push_back(edge.top);
     sides.bottom.push_back(edge.bottom);
   }

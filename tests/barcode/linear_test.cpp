@@ -209,22 +209,33 @@ TEST(LinearEngine, FindsNothingInPlainText) {
 
 TEST(Postnet, ReadsEveryLengthInFourDirectionsSeveralToAPage) {
   const std::vector<std::string> codes = {"12345", "987650", "123456789", "55101923408"};
-  for (const int degrees : {0, 1, 90, 180, 270}) {
-    Image page = BlankPage({1100, 1100});
-    for (int i = 0; i < Count(codes); ++i) {
-      // Short bars are two fifths of the tall ones.
-      const ModuleRows halves = EncodeSymbol(Zint::kPostnet, codes[i]);
-      const Point place{550.0 + 5 * i, 200.0 + 200 * i};
-      DrawSymbol(page, {halves[0], halves[0], halves[0], halves[1], halves[1]},
-                 {.centre = degrees % 180 == 90 ? Transposed(place) : place,
-                  .module = 6.8,
-                  .row_height = 7.5,
-                  .degrees = 1.0 * degrees});
+  // Tall bars of about 0.125 inch, 24 to 25 pixels at 200 dpi, as real codes have them; the rows move by fractions of
+  // a pixel, which decide whether the outline meets the short bars.
+  for (const auto& [module, row_height, dpi] : {std::tuple{6.8, 7.5, 300}, {4.0, 5.0, 200}, {4.0, 4.8, 200}})
+    for (const int degrees : {0, 1, 90, 180, 270}) {
+      Image page = BlankPage({1100, 1100}, dpi);
+      std::vector<Tetragon> drawn;
+      for (int i = 0; i < Count(codes); ++i) {
+        // Short bars are two fifths of the tall ones.
+        const ModuleRows halves = EncodeSymbol(Zint::kPostnet, codes[i]);
+        const Point place{550.0 + 5 * i, 200.0 + 200 * i + 0.3 * i};
+        drawn.push_back(DrawSymbol(page, {halves[0], halves[0], halves[0], halves[1], halves[1]},
+                                   {.centre = degrees % 180 == 90 ? Transposed(place) : place,
+                                    .module = module,
+                                    .row_height = row_height,
+                                    .degrees = 1.0 * degrees}));
+      }
+      const auto barcodes = ReadBarcodes("_DoBarcodeDetection_16,6" + Setting("CBarcode.Step_Out_Dist.Int", 0), page);
+      EXPECT_EQ(TextsOf(barcodes), codes) << degrees;
+      for (int i = 0; i < std::min(Count(barcodes), Count(drawn)); ++i) {
+        EXPECT_EQ(barcodes[i].direction, degrees / 90 + 1);
+        // The box holds the tall bars too, whichever way the code stands.
+        Tetragon corners = drawn[i];
+        for (int turn = 0; turn < degrees / 90; ++turn)
+          corners = {corners.bottom_left, corners.top_left, corners.bottom_right, corners.top_right};
+        EXPECT_LT(CornerError(barcodes[i].corners, corners), 4) << degrees << " " << codes[i];
+      }
     }
-    const auto barcodes = ReadBarcodes("_DoBarcodeDetection_16,6", page);
-    EXPECT_EQ(TextsOf(barcodes), codes) << degrees;
-    for (const ReportedBarcode& barcode : barcodes) EXPECT_EQ(barcode.direction, degrees / 90 + 1);
-  }
 }
 
 }  // namespace
