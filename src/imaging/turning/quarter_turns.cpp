@@ -1,6 +1,9 @@
 #include "imaging/turning/quarter_turns.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
 
 #include "core/arithmetic.h"
 #include "core/containers.h"
@@ -67,19 +70,38 @@ void TransposeBitonal(ImageView source, MutableImageView target) {
   }
 }
 
+// Four columns at a time, so that each source row gives a run of bytes that it has just loaded.
+constexpr int kColumnsAtOnce = 4;
+
+template <int kChannels>
+void TransposeColumns(const uint8_t* const* rows, int height, int offset, std::span<uint8_t* const> outs,
+                      bool by_words) {
+  const int last = height - 1;
+  int y = 0;
+  // A word is cheaper to move than three bytes; the next pixel overwrites the byte too many. The last column of a
+  // row has no byte after it to read.
+  if (kChannels == 3 && by_words) {
+    for (; y < last; ++y) {
+      const uint8_t* in = rows[y] + offset;
+      for (size_t k = 0; k < outs.size(); ++k)
+        std::memcpy(outs[k] + y * kChannels, in + k * kChannels, sizeof(uint32_t));
+    }
+  }
+  for (; y <= last; ++y) {
+    const uint8_t* in = rows[y] + offset;
+    for (size_t k = 0; k < outs.size(); ++k) std::memcpy(outs[k] + y * kChannels, in + k * kChannels, kChannels);
+  }
+}
+
 template <int kChannels>
 void TransposeStrip(ImageView strip, MutableImageView target, int target_column) {
   const uint8_t* const* rows = strip.row_table();
-  const int last = strip.height() - 1;
-  for (int x = 0; x < strip.width(); ++x) {
-    uint8_t* out = target.pixel(target_column, x);
-    const int offset = x * kChannels;
-    int y = 0;
-    // A word is cheaper to move than three bytes; the next pixel overwrites the byte too many.
-    if (kChannels == 3 && x + 1 < strip.width()) {
-      for (; y < last; ++y) std::memcpy(out + y * kChannels, rows[y] + offset, sizeof(uint32_t));
-    }
-    for (; y <= last; ++y) std::memcpy(out + y * kChannels, rows[y] + offset, kChannels);
+  for (int x = 0; x < strip.width(); x += kColumnsAtOnce) {
+    const int columns = std::min(kColumnsAtOnce, strip.width() - x);
+    std::array<uint8_t*, kColumnsAtOnce> outs{};
+    for (int k = 0; k < columns; ++k) outs[k] = target.pixel(target_column, x + k);
+    const bool by_words = x + columns < strip.width();
+    TransposeColumns<kChannels>(rows, strip.height(), x * kChannels, std::span(outs.data(), columns), by_words);
   }
 }
 
