@@ -62,12 +62,9 @@ TEST(Cheque, MeasuresTheOutlineWithAndWithoutALine) {
     Turn turn;
     double skew;
     int border;  // 0: the cheque fills the image, as a cropping scanner delivers it
-  } kCases[] = {{test::kChequeLine, Turn::kNone, 0, 60},
-                {test::kChequeLine, Turn::kHalf, 3, 60},
-                {test::kChequeLine, Turn::kQuarter, -5, 60},
-                {"", Turn::kThreeQuarters, 2, 60},
-                {test::kChequeLine, Turn::kNone, 0, 0},
-                {test::kChequeLine, Turn::kHalf, 0, 0}};
+  } kCases[] = {{test::kChequeLine, Turn::kNone, 0, 60},     {test::kChequeLine, Turn::kHalf, 3, 60},
+                {test::kChequeLine, Turn::kQuarter, -5, 60}, {"", Turn::kThreeQuarters, 2, 60},
+                {test::kChequeLine, Turn::kNone, 0, 0},      {test::kChequeLine, Turn::kHalf, 0, 0}};
   for (const auto& [line, turn, skew, border] : kCases) {
     const test::Scan scan = Scanned(test::MakeCheque(line), skew, border);
     const ChequeResult result = ReadCheque(RotateImageQuarterTurns(scan.image, turn), {.MeasureOutline = 1});
