@@ -17,8 +17,8 @@ ChequeResult ReadCheque(ImageView page, ChequeResult request = {.ReadCharacters 
   return request;
 }
 
-test::Scan Scanned(ImageView cheque, double skew) {
-  return test::ScanPage(test::InFormat(cheque, PixelFormat::kBgr), {.skew_degrees = skew});
+test::Scan Scanned(ImageView cheque, double skew, int border = 60) {
+  return test::ScanPage(test::InFormat(cheque, PixelFormat::kBgr), {.skew_degrees = skew, .border = border});
 }
 
 TEST(Cheque, ReadsTheLineInEveryFormatAndTurn) {
@@ -61,12 +61,12 @@ TEST(Cheque, MeasuresTheOutlineWithAndWithoutALine) {
     std::string line;
     Turn turn;
     double skew;
-  } kCases[] = {{test::kChequeLine, Turn::kNone, 0},
-                {test::kChequeLine, Turn::kHalf, 3},
-                {test::kChequeLine, Turn::kQuarter, -5},
-                {"", Turn::kThreeQuarters, 2}};
-  for (const auto& [line, turn, skew] : kCases) {
-    const test::Scan scan = Scanned(test::MakeCheque(line), skew);
+    int border;  // 0: the cheque fills the image, as a cropping scanner delivers it
+  } kCases[] = {{test::kChequeLine, Turn::kNone, 0, 60},     {test::kChequeLine, Turn::kHalf, 3, 60},
+                {test::kChequeLine, Turn::kQuarter, -5, 60}, {"", Turn::kThreeQuarters, 2, 60},
+                {test::kChequeLine, Turn::kNone, 0, 0},      {test::kChequeLine, Turn::kHalf, 0, 0}};
+  for (const auto& [line, turn, skew, border] : kCases) {
+    const test::Scan scan = Scanned(test::MakeCheque(line), skew, border);
     const ChequeResult result = ReadCheque(RotateImageQuarterTurns(scan.image, turn), {.MeasureOutline = 1});
     EXPECT_LT(test::CornerError(result.ChequeCorners, MapTetragonQuarterTurn(scan.corners, turn, scan.image.size())),
               15)
@@ -107,7 +107,9 @@ TEST(Cheque, ProjectionsPeakAtALine) {
 TEST(ChequeMode, ThePageCallCropsTheChequeAndReportsItsLine) {
   const test::Scan scan = Scanned(test::MakeCheque(), 3);
   const Image gray = test::InFormat(scan.image, PixelFormat::kGray);
+  const test::Scan filling = Scanned(test::MakeCheque(), 0, 0);
   for (const auto& [mode, image] : {std::pair<std::string, ImageView>{"_ProcessCheckFront_", scan.image},
+                                    {"_ProcessCheckFront_", filling.image},
                                     {"_DoRecognizeTextMICR_", scan.image},
                                     {"_ProcessCheckFront_ _DoRecognizeTextMICR_", gray}}) {
     const test::ProcessedPage page = test::ProcessPage(test::kStraighten + mode, image);

@@ -72,10 +72,12 @@ class SideFinder {
   SideFinder(Size page, ImageView reduced, int factor, const LineReaderParams& params, const SearchPlan& plan,
              int edge_level)
       : reduced_(reduced), factor_(factor), params_(params), plan_(plan), edge_level_(edge_level) {
-    // What stands for a side that shows no line.
-    const TetragonSides fallback{{}, StraightSide(0, page.width - factor - 1), {}, plan.Along(plan.bands.bottom.most)};
-    found_ = {page, fallback, InitChequeSideCandidates(plan.line.slope, page),
-              plan.Across((plan.bands.left.most + plan.bands.right.least) / 2)};
+    // What stands for a side that shows no line. No edge shows beyond the image, so a cheque that the image ends
+    // below has its bottom there, not further out.
+    PerSide<ChequeSideCandidates> candidates = InitChequeSideCandidates(plan.line.slope, page);
+    const double lowest = std::min(plan.bands.bottom.most, candidates.bottom.front().front().EdgeOffset);
+    const TetragonSides fallback{{}, StraightSide(0, page.width - factor - 1), {}, plan.Along(lowest)};
+    found_ = {page, fallback, std::move(candidates), plan.Across((plan.bands.left.most + plan.bands.right.least) / 2)};
   }
 
   // The short sides are sought between the long ones.

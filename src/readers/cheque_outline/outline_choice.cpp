@@ -73,7 +73,13 @@ class MicrGuidedChoice {
     const Vector<ChequeSideLine*> lines = LinesInPlay(candidates);
     const auto present = std::ranges::find(lines, sides_.top, &ChequeSideLine::equation);
     sides_.top = kFirstRow;
-    if (lines.size() < 2 || present == lines.end()) return false;
+    if (present == lines.end()) return false;
+    if (lines.size() < 2) {
+      // The only top line would cut into the cheque: the image's first row stands in for it.
+      (*present)->Votes = 0;
+      first_row_in_play_ = true;
+      return false;
+    }
     (*present)->Votes = 0;
     SortChequeSideCandidates(candidates);
     YELM_ASSIGN(const ChequeSideLine* next, ChooseChequeSideLine(candidates, Side::kTop, searched_.through_line_middle,
@@ -109,6 +115,7 @@ class MicrGuidedChoice {
     for (const ChequeSideLine* top : LinesInPlay(searched_.candidates.top)) {
       YELM_ASSIGN(trials.emplace_back(), TryTop(top->equation()));
     }
+    if (trials.empty() && first_row_in_play_) return TryTop(kFirstRow);
     if (trials.empty()) {
       YELM_ASSIGN(const MeasuredOutline measured, MeasureWithTop(kFirstRow));
       return TopTrial{kFirstRow, {}, measured.dpi_by_height};
@@ -129,6 +136,7 @@ class MicrGuidedChoice {
   ChequeSize hint_;
   SearchedSides& searched_;
   TetragonSides sides_;
+  bool first_row_in_play_ = false;  // when the size check has put the top there
 };
 
 // Each is one of the lines in play for every side.
