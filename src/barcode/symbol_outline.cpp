@@ -128,6 +128,13 @@ PageBoundary BoundaryOnPage(const UprightBars& bars, const SidePoints& sides) {
   return boundary;
 }
 
+// A later fit may be seeded by a single trace that ended where it started, which closes its top and bottom through the
+// same point; such a fit frames nothing.
+bool HasArea(const SlopedRectangleFit& fit) {
+  const auto& [left, right, top, bottom] = fit.sides;
+  return right.offset - left.offset >= 1 && bottom.offset - top.offset >= 1;
+}
+
 // The points that one fit rejects are the next one's seed.
 std::optional<Tetragon> FitOutline(const BarcodeOutlineSettings& settings, PageBoundary boundary) {
   std::optional<SlopedRectangleFit> best;
@@ -135,7 +142,7 @@ std::optional<Tetragon> FitOutline(const BarcodeOutlineSettings& settings, PageB
     SlopedRectangleFit fit;
     const int confidence = FitRectangleToSides(settings.min_rectangle_support, label, boundary, fit);
     const bool is_closed = std::ranges::all_of(kSides, [&](Side side) { return fit.HasLine(side); });
-    if (confidence <= settings.min_rectangle_confidence || !is_closed) continue;
+    if (confidence <= settings.min_rectangle_confidence || !is_closed || !HasArea(fit)) continue;
     if (!best || fit.sides.left.count > best->sides.left.count) best = fit;
   }
   if (!best) return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include "barcode/linear_path.h"
 #include "barcode/symbols.h"
+#include "imagefiles/image_file.h"
+#include "imaging/geometry/measures.h"
 #include "imaging/geometry/tetragon.h"
 #include "imaging/turning/quarter_turns.h"
 #include "support/page_call.h"
@@ -88,6 +90,19 @@ TEST(BarcodeModule, SurvivesExtremeSettings) {
           << key;
     }
   }
+}
+
+// A photographed Code 39 whose bars lean against its axis, so that no rectangle fits it well: the points that the
+// first fit rejects hold a bar trace that ended where it began, and a fit through it alone must not frame the symbol.
+TEST(BarcodeModule, AnOutlineAlwaysHasTheSymbolsHeight) {
+  const Result<LoadedImage> photo = ReadImageFile(YELM_TEST_FILES "/sheared_code39.jpg");
+  ASSERT_TRUE(photo.ok());
+  const auto barcodes = ReadBarcodes(kCode39, photo->image);
+  ASSERT_THAT(TextsOf(barcodes), ElementsAre("CODE39TEST"));
+  const Tetragon& corners = barcodes[0].corners;
+  // The bars are about 155 pixels high.
+  EXPECT_GT(ComputePointDistance(corners.top_left, corners.bottom_left), 120);
+  EXPECT_GT(ComputePointDistance(corners.top_right, corners.bottom_right), 120);
 }
 
 // At 100 dpi, with the bars `distance` pixels from the left edge.
