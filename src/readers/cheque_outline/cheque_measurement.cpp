@@ -77,7 +77,7 @@ class SideFinder {
     PerSide<ChequeSideCandidates> candidates = InitChequeSideCandidates(plan.line.slope, page);
     const double lowest = std::min(plan.bands.bottom.most, candidates.bottom.front().front().EdgeOffset);
     const TetragonSides fallback{{}, StraightSide(0, page.width - factor - 1), {}, plan.Along(lowest)};
-    found_ = {page, fallback, std::move(candidates), plan.Across((plan.bands.left.most + plan.bands.right.least) / 2)};
+    found_ = {page, fallback, candidates, plan.Across((plan.bands.left.most + plan.bands.right.least) / 2)};
   }
 
   // The short sides are sought between the long ones.
