@@ -67,10 +67,14 @@ Result<Bytes> ReadWholeFile(const char* path) {
 }
 
 Status WriteWholeFile(const char* path, ByteSpan bytes) {
+  const bool existed = FileSize(path).has_value();
   File file = OpenFile(path, "wb");
   if (!file) return kCannotOpen;
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-  return CloseWrittenFile(std::move(file));
+  const Status status = CloseWrittenFile(std::move(file));
+  // A file cut short by a full disk would pass for a written one; one that was there before is the caller's to keep.
+  if (!status.ok() && !existed) std::remove(path);
+  return status;
 }
 
 Result<Bytes> ReadMonospaceFont() {

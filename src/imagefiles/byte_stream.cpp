@@ -115,11 +115,7 @@ bool ByteStream::WriteChanges() {
 }
 
 Status ByteStream::Commit() {
-  if (missing_path_ != nullptr) {
-    const Status status = WriteWholeFile(missing_path_, tail_);
-    if (status == kWriteFailed) std::remove(missing_path_);
-    return status;
-  }
+  if (missing_path_ != nullptr) return WriteWholeFile(missing_path_, tail_);
   Vector<Patch> undo;
   undo.push_back(OriginalBytes(kept_size_, std::min(size(), original_size_) - kept_size_));
   for (const Patch& patch : patches_) undo.push_back(OriginalBytes(patch.offset, Count(patch.bytes)));

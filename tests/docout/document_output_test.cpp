@@ -1,4 +1,6 @@
 // What holds for PDF and XPS alike, through the exported functions.
+#include <filesystem>
+
 #include "docout/documents.h"
 #include "support/full_disk.h"
 
@@ -52,6 +54,16 @@ TEST_P(BothKinds, FailuresLeaveTheDocumentAlone) {
     ASSERT_THAT(status, testing::AnyOf(0, -1));
     ASSERT_TRUE(pool.IsClean());
   }
+}
+
+TEST_P(BothKinds, FailedNewDocumentLeavesNoFileBehind) {
+  const Image page = test::MarkedPage(kBgr);
+  {
+    const test::FullDisk full(100);
+    EXPECT_EQ(YELM_WriteImageToFile(path_.c_str(), GetParam(), 90, nullptr, AliasRecord(page)), -11);
+    EXPECT_EQ(Append(page), -11);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path_));
 }
 
 TEST_P(BothKinds, MeasuresAndFillsABuffer) {
