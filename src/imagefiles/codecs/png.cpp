@@ -77,7 +77,7 @@ class PngCodec {
 
   Status Failure() const {
     if (out_of_memory_ || stream_.out_of_memory()) return kOutOfMemory;
-    return direction_ == kReading ? kCannotOpen : kWriteFailed;
+    return direction_ == kReading ? kBadFile : kWriteFailed;
   }
 
   Direction direction_;
@@ -86,11 +86,20 @@ class PngCodec {
   bool out_of_memory_ = false;
 };
 
-// One-bit files with a palette or with transparency have to pass through grey.
+// A two-colour palette of other colours than greys, red and blue say, is a colour page.
+bool HasColorPalette(png_structp png, png_infop info) {
+  png_colorp palette = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &palette, &count) == 0) return false;
+  return std::any_of(palette, palette + count, [](png_color c) { return c.red != c.green || c.green != c.blue; });
+}
+
+// One-bit files with a grey palette or with transparency have to pass through grey.
 PixelFormat DecodedFormat(png_structp png, png_infop info, PixelFormat color_format) {
   const int depth = png_get_bit_depth(png, info);
   const bool gray = png_get_color_type(png, info) == PNG_COLOR_TYPE_GRAY;
   if (depth == 1 && gray && png_get_valid(png, info, PNG_INFO_tRNS) == 0) return PixelFormat::kBitonal;
+  if (depth == 1 && HasColorPalette(png, info)) return color_format;
   return depth == 1 || (depth == 8 && gray) ? PixelFormat::kGray : color_format;
 }
 
@@ -131,7 +140,8 @@ Resolution ResolutionOf(png_structp png, png_infop info) {
   int unit = PNG_RESOLUTION_UNKNOWN;
   png_get_pHYs(png, info, &x, &y, &unit);
   if (unit != PNG_RESOLUTION_METER) return {};
-  const auto dpi = [](int64_t per_metre) { return static_cast<int>(per_metre * 1000 / 39370); };
+  // Writers store the nearest whole count per metre, so 150 dpi arrives as 5905: only rounding gives it back.
+  const auto dpi = [](int64_t per_metre) { return static_cast<int>((per_metre * 1000 + 39370 / 2) / 39370); };
   return {dpi(x), dpi(y)};
 }
 
@@ -170,7 +180,7 @@ Result<Image> ReadPng(Decoding& decoding) {
   const PixelFormat format = DecodedFormat(png, info, decoding.color_format);
   const std::optional<Size> size =
       PlausibleSize(png_get_image_width(png, info), png_get_image_height(png, info), format, decoding.stream.size());
-  if (!size) return kCannotOpen;
+  if (!size) return kBadFile;
   Image image(*size, format, ResolutionOf(png, info));
   YELM_TRY(codec.Attempt([&] { DecodeRows(png, info, image); }));
   if (one_bit && image.is_gray()) return ToBitonal(image);
