@@ -19,8 +19,11 @@ UINT16 ToDensity(double value) { return static_cast<UINT16>(std::clamp<double>(v
 void ReadExifSegment(ByteSpan segment, Decoding& decoding, jpeg_decompress_struct& codec) {
   // Some writers leave out the second zero of the signature.
   const size_t short_signature = kExifSignature.size() - 1;
-  if (segment.size() < kExifSignature.size() + kTiffHeaderBytes) return;
-  if (!AsText(segment).starts_with(kExifSignature.substr(0, short_signature))) return;
+  if (segment.size() < kExifSignature.size() + kTiffHeaderBytes ||
+      !AsText(segment).starts_with(kExifSignature.substr(0, short_signature))) {
+    TRACEMS1(&codec, 1, kUnknownApp1Message, static_cast<int>(segment.size()));
+    return;
+  }
   ByteStream data(segment.subspan(segment[short_signature] == 0 ? kExifSignature.size() : short_signature));
   const IfdReader reader(data);
   const LayoutTags layout = AppendIfdToMetadataText(decoding.metadata, reader, reader.FirstDirectory());

@@ -1,11 +1,11 @@
 #include "imagefiles/codecs/jpeg_codec.h"
 
-#include <jerror.h>
-
 #include <cstring>
 
 namespace yelm {
 namespace {
+
+constexpr const char* kAddedMessages[] = {"Unknown APP1 marker (not Exif), length %u"};
 
 // Every scan of a progressive file goes over the whole image, however few bytes it has. Real files have about ten.
 constexpr int kMostScans = 200;
@@ -19,6 +19,9 @@ Owner& OwnerOf(Codec* codec) {
 
 JpegErrorContext::JpegErrorContext(ByteStream& stream, MessageBuffer messages) : stream_(stream), messages_(messages) {
   jpeg_std_error(&errors_);
+  errors_.addon_message_table = kAddedMessages;
+  errors_.first_addon_message = kUnknownApp1Message;
+  errors_.last_addon_message = kUnknownApp1Message + std::ssize(kAddedMessages) - 1;
   errors_.output_message = OutputJpegMessage;
   errors_.error_exit = ExitJpegOnError;
 }

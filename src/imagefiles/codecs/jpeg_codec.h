@@ -7,11 +7,16 @@
 
 // jpeglib.h needs FILE and size_t.
 #include <jpeglib.h>
+// jerror.h needs jpeglib.h.
+#include <jerror.h>
 
 #include "imagefiles/byte_stream.h"
 #include "imagefiles/message_buffer.h"
 
 namespace yelm {
+
+// The codec's own table has no text for an APP1 segment that is not EXIF, so it gets one more code after its last.
+constexpr int kUnknownApp1Message = JMSG_LASTMSGCODE;
 
 class JpegErrorContext {
  public:
