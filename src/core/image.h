@@ -40,6 +40,8 @@ inline constexpr int kRed = 2;
 // Bytes that fill a row of any format.
 inline constexpr uint8_t kBlack = 0;
 inline constexpr uint8_t kWhite = 255;
+// The fourth byte of a four-channel pixel that hides nothing behind it.
+inline constexpr uint8_t kOpaque = 255;
 
 // Run lists and components keep their coordinates in 16 bits.
 inline constexpr int kMaxImageSide = 32767;

@@ -48,7 +48,6 @@ void CopyColorRow(const uint8_t* source, int source_step, uint8_t* target, int t
                   ChannelOrder order);
 void CopyComplemented(const uint8_t* source, uint8_t* target, int bytes);
 
-inline constexpr uint8_t kOpaque = 255;
 inline constexpr double kCentimetresPerInch = 2.54;
 
 }  // namespace yelm

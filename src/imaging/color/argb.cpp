@@ -8,7 +8,6 @@ namespace yelm {
 namespace {
 
 constexpr int kMaxReduction = 4;
-constexpr uint8_t kOpaque = 255;
 
 YELM_VECTORISED void ArgbRowToBgr(const uint8_t* __restrict in, uint8_t* __restrict out, ptrdiff_t width) {
   for (ptrdiff_t x = 0; x < width; ++x) {
