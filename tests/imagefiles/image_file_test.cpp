@@ -1,9 +1,13 @@
 #include "imagefiles/image_file.h"
 
 #include <gmock/gmock.h>
+#include <png.h>
+
+#include <filesystem>
 
 #include "core/text.h"
 #include "imagefiles/byte_order.h"
+#include "imagefiles/codecs/jpeg_codec.h"
 #include "imaging/turning/quarter_turns.h"
 #include "support/environment.h"
 #include "support/full_disk.h"
@@ -43,6 +47,37 @@ Result<LoadedImage> Read(const std::string& bytes, const ReadOptions& options = 
 }
 
 std::string Encoded(ImageFileType type, ImageView image) { return std::string(AsText(*EncodeImage(type, image))); }
+
+struct PngPicture {
+  int width = 8;
+  int bit_depth = 1;
+  int color_type = PNG_COLOR_TYPE_PALETTE;
+  std::vector<png_color> palette;
+  uint32_t per_metre = 0;
+};
+
+// A one-row PNG whose pixels count up through the palette, as other programs write them.
+std::string PngFile(const PngPicture& picture) {
+  std::string file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &file,
+      [](png_structp codec, png_bytep bytes, size_t count) {
+        static_cast<std::string*>(png_get_io_ptr(codec))->append(reinterpret_cast<char*>(bytes), count);
+      },
+      nullptr);
+  png_set_IHDR(png, info, picture.width, 1, picture.bit_depth, picture.color_type, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!picture.palette.empty()) png_set_PLTE(png, info, picture.palette.data(), int(picture.palette.size()));
+  if (picture.per_metre != 0) png_set_pHYs(png, info, picture.per_metre, picture.per_metre, PNG_RESOLUTION_METER);
+  png_write_info(png, info);
+  std::vector<png_byte> row((picture.width * picture.bit_depth + 7) / 8, 0x55);
+  png_write_row(png, row.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return file;
+}
 
 class ImageFile : public testing::Test {
  protected:
@@ -106,7 +141,7 @@ TEST_F(ImageFile, NullBufferMeasuresAndShortBufferIsNotOverrun) {
 
 TEST_F(ImageFile, CutFilesGetTheirKindsStatus) {
   const std::pair<ImageFileType, Status> cases[] = {
-      {kBmp, kBadFile}, {kPnm, kMalformed}, {kPng, kCannotOpen}, {kTiff, kBadFile}, {kJpeg, kOk}};
+      {kBmp, kBadFile}, {kPnm, kMalformed}, {kPng, kBadFile}, {kTiff, kBadFile}, {kJpeg, kOk}};
   char messages[2000] = "";
   for (const auto& [type, status] : cases) {
     const std::string whole = Encoded(type, Gradient(kBgr));
@@ -116,6 +151,73 @@ TEST_F(ImageFile, CutFilesGetTheirKindsStatus) {
   EXPECT_EQ(Read("BM").status(), kUnsupported);
   EXPECT_EQ(Read("P2\n1 1\n255\n0").status(), kUnsupported);
   EXPECT_EQ(Read("P5 99999999999 99999999999 255 ").status(), kMalformed);
+}
+
+TEST_F(ImageFile, DamagedPngIsABadFile) {
+  test::InitLibrary();
+  const std::string whole = Encoded(kPng, Gradient(kBgr));
+  std::string bad_crc = whole;
+  bad_crc[bad_crc.find("IDAT") + 10] ^= 0x20;
+  std::string absurd = whole;
+  absurd.replace(16, 4, "\x7F\xFF\xFF\xFF");
+  for (const std::string& file : {whole.substr(0, 40), bad_crc, absurd}) {
+    ImageRecord read{};
+    EXPECT_EQ(YELM_ReadImageFromBuffer(file.data(), int(file.size()), &read, nullptr, 0, 0, nullptr), -8);
+    char messages[2000] = "";
+    EXPECT_EQ(Read(file, {.messages = MessageBuffer(messages)}).status(), kBadFile);
+    EXPECT_NE(messages[0], 0) << "the codec says what is wrong";
+  }
+}
+
+TEST_F(ImageFile, OneBitPngKeepsAPaletteOfColours) {
+  const auto read = [](std::vector<png_color> palette) {
+    return std::move(Read(PngFile({.palette = std::move(palette)}), {.channels = 3})->image);
+  };
+  const Image red_blue = read({{255, 0, 0}, {0, 0, 255}});
+  ASSERT_EQ(red_blue.format(), kBgr);
+  EXPECT_EQ(test::PixelAt(red_blue, 0, 0), (Bgr{0, 0, 255}));
+  EXPECT_EQ(test::PixelAt(red_blue, 1, 0), (Bgr{255, 0, 0}));
+  const Image gray_pair = read({{127, 127, 127}, {128, 128, 128}});
+  ASSERT_EQ(gray_pair.format(), kBitonal);
+  EXPECT_TRUE(IsBlack(gray_pair.row(0), 0));
+  EXPECT_FALSE(IsBlack(gray_pair.row(0), 1));
+}
+
+TEST_F(ImageFile, PngResolutionIsTheNearestDpi) {
+  for (const auto& [per_metre, dpi] : {std::pair{5905u, 150}, {11811u, 300}, {3937u, 100}, {23622u, 600}}) {
+    const auto loaded = Read(PngFile({.bit_depth = 8, .color_type = PNG_COLOR_TYPE_GRAY, .per_metre = per_metre}));
+    EXPECT_EQ(loaded->image.resolution(), (Resolution{dpi, dpi})) << per_metre;
+  }
+}
+
+TEST_F(ImageFile, FailedWriteLeavesNoFileBehind) {
+  test::InitLibrary();
+  const Image image = Gradient(kBgr);
+  for (int type = YELM_FILE_BMP; type <= YELM_FILE_PNG; ++type) {
+    const std::string path = folder_ / ("new" + std::to_string(type));
+    {
+      const test::FullDisk full(50);
+      EXPECT_EQ(YELM_WriteImageToFile(path.c_str(), type, 80, nullptr, AliasRecord(image)), -11) << type;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << type;
+  }
+}
+
+TEST_F(ImageFile, NonExifApp1IsTracedWithItsLength) {
+  char messages[200] = "";
+  ByteStream stream;
+  JpegDecompressor jpeg(stream, MessageBuffer(messages));
+  ASSERT_TRUE(jpeg.Attempt([&] { jpeg.Create(); }));
+  jpeg.codec.err->trace_level = 1;
+  TRACEMS1(&jpeg.codec, 1, kUnknownApp1Message, 29);
+  EXPECT_STREQ(messages, "Unknown APP1 marker (not Exif), length 29\n");
+
+  // A file with such a segment reads as any other, and at the usual trace level says nothing of it.
+  std::string file = Encoded(kJpeg, Gradient(kGray));
+  file.insert(2, "\xFF\xE1\x00\x0Bhttp://x\0"s);
+  char quiet[200] = "";
+  ASSERT_TRUE(Read(file, {.messages = MessageBuffer(quiet)}).ok());
+  EXPECT_STREQ(quiet, "");
 }
 
 TEST_F(ImageFile, PnmSamplesAreScaledAndClamped) {
