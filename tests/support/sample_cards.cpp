@@ -1,5 +1,7 @@
 #include "support/sample_cards.h"
 
+#include <cstring>
+
 #include "core/text.h"
 #include "imagefiles/image_file.h"
 #include "support/environment.h"
@@ -43,7 +45,7 @@ Card MakeCard(int person, PixelPoint shift) {
   return card;
 }
 
-LearnedZones LearnZones(std::span<const Card> cards, const std::string& option) {
+LearnedZones LearnZones(std::span<const Card> cards, const std::string& option, int report_capacity) {
   InitLibrary();
   const ScratchFolder folder;
   std::string documents;
@@ -56,13 +58,15 @@ LearnedZones LearnZones(std::span<const Card> cards, const std::string& option) 
     images += "#BRAQ_IMAGE_" + path;
   }
   constexpr int kCapacity = 50000;
-  std::string report = option + std::string(kCapacity, '\0');
+  // Exactly as long as its capacity says, so that a read beyond it is seen.
+  std::vector<char> report(report_capacity);
+  std::copy_n(option.begin(), std::min<size_t>(option.size(), report.size()), report.begin());
   std::vector<char> find_text(kCapacity);
   std::vector<char> zones(kCapacity);
   int sizes[] = {kCapacity, kCapacity};
-  const int status = YELM_CreateXMLZoneDescription(report.data(), kCapacity, documents.c_str(), images.c_str(),
+  const int status = YELM_CreateXMLZoneDescription(report.data(), report_capacity, documents.c_str(), images.c_str(),
                                                    find_text.data(), &sizes[0], zones.data(), &sizes[1], 0);
-  return {status, report.c_str(), find_text.data(), zones.data()};
+  return {status, std::string(report.data(), strnlen(report.data(), report.size())), find_text.data(), zones.data()};
 }
 
 }  // namespace yelm::test

@@ -32,6 +32,6 @@ struct LearnedZones {
 };
 
 // The images are saved as "0.bmp" and so on.
-LearnedZones LearnZones(std::span<const Card> cards, const std::string& option = "");
+LearnedZones LearnZones(std::span<const Card> cards, const std::string& option = "", int report_capacity = 50000);
 
 }  // namespace yelm::test

@@ -52,8 +52,8 @@ Texts Read(const std::string& operations, ImageView image) {
 
 class Learning : public testing::Test {
  protected:
-  int Learn(std::span<const Card> cards, const std::string& option = "") {
-    learned_ = test::LearnZones(cards, option);
+  int Learn(std::span<const Card> cards, const std::string& option = "", int report_capacity = 50000) {
+    learned_ = test::LearnZones(cards, option, report_capacity);
     return learned_.status;
   }
 
@@ -97,6 +97,15 @@ TEST_F(Learning, ReportsSlipsInTheLabelling) {
                               "1.bmp: Y1 in field Number is off median\n", "2.bmp: field Name listed 2 times\n"}) {
     EXPECT_THAT(learned_.report, HasSubstr(warning));
   }
+  EXPECT_EQ(learned_.zone_operations, "");
+}
+
+TEST_F(Learning, OptionMustEndInsideTheReportsCapacity) {
+  const std::array cards{test::MakeCard(0), test::MakeCard(1)};
+  const std::string option = "BAIL_AFTER_ANALYSIS";
+  ASSERT_EQ(Learn(cards, option, int(option.size())), 0);
+  EXPECT_NE(learned_.zone_operations, "");
+  ASSERT_EQ(Learn(cards, option), 0);
   EXPECT_EQ(learned_.zone_operations, "");
 }
 

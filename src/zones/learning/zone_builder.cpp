@@ -11,8 +11,10 @@ namespace {
 
 constexpr int kMaxSamples = 100;
 
-bool Holds(std::span<const char> report, const char* option) {
-  return !report.empty() && std::strcmp(report.data(), option) == 0;
+// The caller's text need not end inside the capacity it gave.
+bool Holds(std::span<const char> report, std::string_view option) {
+  const size_t length = strnlen(report.data(), report.size());
+  return length < report.size() && std::string_view(report.data(), length) == option;
 }
 
 Status Deliver(const ZoneDescription& description, OperationsBuffer first, OperationsBuffer second) {
