@@ -43,7 +43,7 @@ TEST_F(Xps, RefusesUnsuitablePackagesUntouched) {
   };
   const std::string cases[] = {"",
                                sound.substr(0, sound.size() - 1),
-                               changed(sound.size() - 2, "\1") + "c",        // a comment
+                               changed(sound.size() - 2, "\5") + "c",        // a comment cut short
                                changed(sound.rfind("PK\1\2") + 10, "\x08"),  // the list of pages is deflated
                                changed(sound.find("PK\1\2") + 43, "\x7F"),   // another part lies behind it
                                changed(sound.find("\"Pages/1.fpage") + 7, "9")};
@@ -52,6 +52,20 @@ TEST_F(Xps, RefusesUnsuitablePackagesUntouched) {
     EXPECT_EQ(WriteImageToXps(page_, 80, append_), kBadFile);
     EXPECT_EQ(ReadFile(path_), file);
   }
+}
+
+TEST_F(Xps, AppendsToACommentedPackageAndKeepsTheComment) {
+  ASSERT_EQ(WriteImageToXps(page_, 80, append_), kOk);
+  const std::string comment = "made elsewhere, PK\5\6 and all\0";
+  std::string file = ReadFile(path_);
+  const std::string length = {char(comment.size()), 0};
+  file.replace(file.size() - 2, 2, length).append(comment);
+  WriteFile(path_, file);
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(WriteImageToXps(page_, 80, append_), kOk);
+  file = ReadFile(path_);
+  EXPECT_EQ(file.substr(file.size() - comment.size() - 2), length + comment);
+  EXPECT_EQ(Run("xpstopng -r 96 -f 3 -l 3 doc shown"), "");
+  ExpectShows(Load("shown-3.png"), page_);
 }
 
 TEST_F(Xps, LayersAndTextAreComposed) {

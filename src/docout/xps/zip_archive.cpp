@@ -11,26 +11,43 @@ constexpr std::string_view kCentralSignature = "PK\1\2";
 constexpr std::string_view kEndSignature = "PK\5\6";
 constexpr int kLocalHeaderBytes = 30;
 constexpr int kEndRecordBytes = 22;
+constexpr int kCommentLengthOffset = 20;
+constexpr int kLongestComment = UINT16_MAX;
 
 struct ZipEndInfo {
   int entry_count = 0;
   int64_t directory_bytes = 0;
   int64_t directory_offset = 0;
+  String comment;
 };
 
 bool TakeSignature(FieldReader& fields, std::string_view signature) {
   return AsText(fields.Take(signature.size())) == signature;
 }
 
+// Where the end record that starts at `record` ends with its comment.
+size_t EndOfRecord(ByteSpan bytes, size_t record) {
+  if (record + kEndRecordBytes > bytes.size()) return SIZE_MAX;
+  return record + kEndRecordBytes + LoadNumber(bytes.subspan(record + kCommentLengthOffset, 2), kOrder);
+}
+
+// The record is the last signature whose comment runs exactly to the end: a comment may hold the signature too.
 Result<ZipEndInfo> ReadZipEndRecord(ByteStream& stream) {
-  const int64_t offset = stream.size() - kEndRecordBytes;
-  const Bytes record = stream.ReadRange(offset, kEndRecordBytes);
-  FieldReader fields(record, kOrder);
+  const int64_t start = std::max<int64_t>(stream.size() - kEndRecordBytes - kLongestComment, 0);
+  const Bytes tail = stream.ReadRange(start, stream.size() - start);
+  const std::string_view text = AsText(tail);
+  size_t record = text.size();
+  do {
+    record = record == 0 ? std::string_view::npos : text.rfind(kEndSignature, record - 1);
+  } while (record != std::string_view::npos && EndOfRecord(tail, record) != tail.size());
+  if (record == std::string_view::npos) return kBadFile;
+
+  FieldReader fields(ByteSpan(tail).subspan(record), kOrder);
   if (!TakeSignature(fields, kEndSignature) || fields.U32() != 0) return kBadFile;  // not on one disk
   const int entries_here = fields.U16();
-  const ZipEndInfo end{fields.U16(), fields.U32(), fields.U32()};
-  const bool commented = fields.U16() != 0;
-  if (entries_here != end.entry_count || commented || end.directory_offset + end.directory_bytes != offset) {
+  ZipEndInfo end{fields.U16(), fields.U32(), fields.U32()};
+  end.comment = AsText(fields.Take(fields.U16()));
+  if (entries_here != end.entry_count || end.directory_offset + end.directory_bytes != start + int64_t(record)) {
     return kBadFile;
   }
   return end;
@@ -69,7 +86,7 @@ void WriteZipCentralHeader(FieldWriter& directory, const ZipEntry& entry) {
 
 void WriteZipEndRecord(FieldWriter& record, const ZipEndInfo& end) {
   record.Append(AsBytes(kEndSignature)).U32(0).U16(end.entry_count).U16(end.entry_count);
-  record.U32(end.directory_bytes).U32(end.directory_offset).U16(0);
+  record.U32(end.directory_bytes).U32(end.directory_offset).U16(end.comment.size()).Append(AsBytes(end.comment));
 }
 
 }  // namespace
@@ -85,12 +102,19 @@ ZipEntry AddZipLocalHeader(std::string_view name, uint32_t dos_stamp, ByteSpan d
 
 size_t ZipLengthInBuffer(ByteSpan buffer) {
   const size_t used = AsText(buffer).find_last_not_of('\0') + 1;
-  const size_t record = AsText(buffer.first(used)).rfind(kEndSignature);
-  return record == std::string_view::npos ? used : std::clamp(record + kEndRecordBytes, used, buffer.size());
+  const std::string_view text = AsText(buffer.first(used));
+  // A comment may end in zero bytes, and may hold the signature too.
+  for (size_t record = text.rfind(kEndSignature); record != std::string_view::npos;
+       record = record == 0 ? std::string_view::npos : text.rfind(kEndSignature, record - 1)) {
+    const size_t end = EndOfRecord(buffer, record);
+    if (end >= used && end <= buffer.size()) return end;
+  }
+  return used;
 }
 
 Status ZipArchive::ReadZipCentralDirectory() {
-  YELM_ASSIGN(const ZipEndInfo end, ReadZipEndRecord(stream_));
+  YELM_ASSIGN(ZipEndInfo end, ReadZipEndRecord(stream_));
+  end_comment_ = std::move(end.comment);
   const Bytes directory = stream_.ReadRange(end.directory_offset, end.directory_bytes);
   FieldReader fields(directory, kOrder);
   for (int i = 0; i < end.entry_count; ++i) {
@@ -146,7 +170,7 @@ Status ZipArchive::AddZipLocalFile(std::string_view name, ByteSpan data) {
 Status ZipArchive::WriteZipCentralDirectory() {
   FieldWriter directory(kOrder);
   for (const ZipEntry& entry : entries_) WriteZipCentralHeader(directory, entry);
-  const ZipEndInfo end{Count(entries_), Count(directory.bytes()), stream_.size()};
+  const ZipEndInfo end{Count(entries_), Count(directory.bytes()), stream_.size(), end_comment_};
   // The highest values announce the 64-bit records.
   if (end.entry_count >= UINT16_MAX || end.directory_offset + end.directory_bytes >= UINT32_MAX) return kWriteFailed;
   WriteZipEndRecord(directory, end);

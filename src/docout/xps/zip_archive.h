@@ -30,8 +30,8 @@ class ZipArchive {
   // For a new archive. Every entry added carries the stamp.
   ZipArchive(ByteStream& stream, uint32_t dos_stamp) : stream_(stream), dos_stamp_(dos_stamp) {}
 
-  // Takes on the entries of the archive in the stream, which must end with its directory and have no comment.
-  // kBadFile otherwise.
+  // Takes on the entries of the archive in the stream, which must end with its directory and its end record, and
+  // keeps the record's comment for the directory written next. kBadFile otherwise.
   Status ReadZipCentralDirectory();
   const Vector<ZipEntry>& entries() const { return entries_; }
   // Ignores case. Null when there is none.
@@ -50,6 +50,7 @@ class ZipArchive {
   ByteStream& stream_;
   uint32_t dos_stamp_;
   Vector<ZipEntry> entries_;
+  String end_comment_;
 };
 
 // The entry for stored data, but for its place.
