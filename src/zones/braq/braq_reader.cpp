@@ -20,7 +20,8 @@ std::optional<std::string_view> After(std::string_view text, std::string_view ma
 
 std::string_view Before(std::string_view text, std::string_view marker) { return text.substr(0, text.find(marker)); }
 
-std::optional<int> IntAfter(std::string_view text, std::string_view marker) {
+// The number that an attribute's marker, such as `id="`, opens; read as far as it goes, as the writer's readers do.
+std::optional<int> AttributeInt(std::string_view text, std::string_view marker) {
   const std::optional<std::string_view> value = After(text, marker);
   return value ? std::optional(LeadingInt(*value)) : std::nullopt;
 }
@@ -49,7 +50,7 @@ class DocumentReader {
     while (NextLineBefore("<Document")) {
     }
     if (rest_.empty()) return BRAQDocument();
-    page_count_ = IntAfter(line_, "npages=\"").value_or(0);
+    page_count_ = AttributeInt(line_, "npages=\"").value_or(0);
     document_.version = LeadingDouble(After(line_, "version=\"").value_or(""));
     document_.encrypted = Contains(line_, "encrypted=\"true\"");
     while (NextLineBefore("</Document>")) YELM_TRY(ReadSection());
@@ -98,7 +99,7 @@ class DocumentReader {
 
   // A tag without the attribute stays on the page of the one before it.
   Result<BRAQPage*> PageOf(std::string_view tag, std::string_view attribute, int& index) {
-    index = IntAfter(tag, attribute).value_or(index);
+    index = AttributeInt(tag, attribute).value_or(index);
     if (index < 0 || index >= Count(document_.pages)) return kMalformed;
     return &document_.pages[index];
   }
@@ -112,7 +113,7 @@ class DocumentReader {
       YELM_ASSIGN(BRAQPage* const page, PageOf(opens_page ? line_ : "", "id=\"", index));
       if (page->image_name.empty()) page->image_name = DecodedBetween(line_, "im=\"", "\"");
       if (!opens_page) continue;
-      page->size = {IntAfter(line_, "wd=\"").value_or(0), IntAfter(line_, "ht=\"").value_or(0)};
+      page->size = {AttributeInt(line_, "wd=\"").value_or(0), AttributeInt(line_, "ht=\"").value_or(0)};
       page->view_scale = LeadingDouble(After(line_, "vs=\"").value_or(""));
     }
     return kOk;
@@ -123,7 +124,7 @@ class DocumentReader {
       if (!line_.starts_with("<Elm")) continue;
       const std::string_view tag = Before(line_, "\">");
       YELM_ASSIGN(BRAQPage* const page, PageOf(tag, "pg=\"", index));
-      YELM_ASSIGN(BRAQElement* const element, EntryAt(page->elements, IntAfter(tag, "id=\"").value_or(-1)));
+      YELM_ASSIGN(BRAQElement* const element, EntryAt(page->elements, AttributeInt(tag, "id=\"").value_or(-1)));
       *element = {BoxOf(tag), DecodedBetween(line_, "\">", "</Elm>")};
     }
     return kOk;
@@ -134,7 +135,7 @@ class DocumentReader {
       while (line_.starts_with("<Fld")) {
         const std::string_view entry = Before(line_, "</Fld>");
         const std::string_view tag = Before(entry, "\">");
-        id = IntAfter(tag, "id=\"").value_or(id);
+        id = AttributeInt(tag, "id=\"").value_or(id);
         YELM_ASSIGN(BRAQPage* const page, PageOf(tag, "pg=\"", index));
         YELM_ASSIGN(BRAQField* const field, EntryAt(page->fields, id));
         *field = {{BoxOf(tag), DecodedBetween(entry, "\">", "</Fld>")}, DecodedBetween(tag, "lb=\"", "\"")};
