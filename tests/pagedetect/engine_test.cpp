@@ -43,7 +43,7 @@ Image Photo(const Tetragon& corners = kPhotoCorners) {
   const Image& page = SmallPage();
   for (int y = 0; y < page.height(); ++y) std::copy_n(page.row(y), page.width(), canvas.row(y));
   const Homography to_page = *ComputeHomographyFromCorners({.from = corners, .to = ImageCorners(page.size())});
-  Image photo = RectifyTetragonByHomography(canvas, to_page, {canvas.size(), {50, 50, 50}});
+  Image photo = *RectifyTetragonByHomography(canvas, to_page, {canvas.size(), {50, 50, 50}});
   test::AddNoise(photo, 2);
   return test::InFormat(photo, PixelFormat::kBgr);
 }
