@@ -125,10 +125,11 @@ Result<Image> RectifyTetragonByHomography(ImageView photo, const Homography& upr
 Result<Image> RectifyTetragonByHomographyAndCurves(ImageView photo, const PhotographedPage& page,
                                                    const Homography& upright_to_photo, const WarpCanvas& canvas) {
   const TetragonSides straight = ComputeSidesFromCorners(page.corners);
-  return Warp(photo, canvas, CentreOf(page.corners), AbortTest::kAfterEachStep, [&](Point point, Point guess) -> Result<Point> {
-    YELM_ASSIGN(const Point projected, MapPointByHomography(upright_to_photo, point));
-    return Bend(projected, straight, page.sides, photo.size(), guess);
-  });
+  return Warp(photo, canvas, CentreOf(page.corners), AbortTest::kAfterEachStep,
+              [&](Point point, Point guess) -> Result<Point> {
+                YELM_ASSIGN(const Point projected, MapPointByHomography(upright_to_photo, point));
+                return Bend(projected, straight, page.sides, photo.size(), guess);
+              });
 }
 
 }  // namespace yelm

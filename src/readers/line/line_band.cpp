@@ -27,7 +27,7 @@ Result<Image> Warped(ImageView page, const PhotographedPage& band, const Upright
   if (page.is_bitonal()) page = expanded;
   const WarpCanvas canvas{size, {kWhite, kWhite, kWhite}};
   YELM_ASSIGN(Image warped, map.curved ? RectifyTetragonByHomographyAndCurves(page, band, map.homography, canvas)
-                                        : RectifyTetragonByHomography(page, map.homography, canvas));
+                                       : RectifyTetragonByHomography(page, map.homography, canvas));
   warped.CropInPlace(BoundsOf(size));
   return warped;
 }
