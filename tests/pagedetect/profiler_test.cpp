@@ -64,7 +64,7 @@ TEST(ProfilerCornerFiles, RefuseShortAndContradictoryCorners) {
   for (const auto& [text, valid] : cases) {
     test::WriteFile(folder / "scan01.crn", text);
     const Result<std::optional<Tetragon>> read = ReadCornerFile(image, {640, 960});
-    EXPECT_EQ(read.ok(), valid) << text;
+    EXPECT_EQ(read.status(), valid ? kOk : kDegenerate) << text;
   }
   std::remove((folder / "scan01.crn").c_str());
   const Result<std::optional<Tetragon>> missing = ReadCornerFile(image, {640, 960});
