@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "imaging/geometry/tetragon.h"
+#include "imaging/turning/quarter_turns.h"
 #include "pagedetect/camera/outline_completion.h"
 #include "pagedetect/page_detect_module.h"
 #include "pagedetect/page_detection.h"
@@ -296,6 +297,25 @@ TEST(DocumentDpi, FollowsKnownFormatsAndOtherwiseThePrint) {
   EXPECT_EQ(estimate({2480, 3508}), 300);
   EXPECT_EQ(estimate({1050, 600}), 300);
   EXPECT_NEAR(estimate({3000, 3000}), 280, 50);
+}
+
+// Cards and cheques are printed along their long side, receipts across their short one, whichever way the image
+// holds them: an 8.5 x 3.666 inch cheque of 1700 x 733 pixels is one at 200 dpi, landscape with upright print or
+// portrait with the print turned, while a strip of those proportions printed across is a till receipt.
+TEST(DocumentDpi, TellsAChequeByItsPrintRunningAlongTheLongSide) {
+  Image upright =
+      test::MakeTextPage({.width_inches = 4, .height_inches = 4, .margin_inches = 0.3, .pen = {.points = 14}}).image;
+  upright.set_resolution({200, 200});
+  Image turned = RotateImage90(upright);
+  turned.set_resolution({200, 200});
+  const auto estimate = [](ImageView page, Size size) {
+    return *EstimateDocumentDpi(page, {}, {ImageCorners(page.size()), size, true});
+  };
+  EXPECT_EQ(estimate(upright, {1700, 733}), 200);
+  EXPECT_EQ(estimate(turned, {733, 1700}), 200);
+  // Its large print makes the strip less than 2.7 inches wide by the print: a receipt of 2.25 inches.
+  EXPECT_EQ(estimate(upright, {733, 1700}), 326);
+  EXPECT_EQ(estimate(turned, {1700, 733}), 326);
 }
 
 }  // namespace
