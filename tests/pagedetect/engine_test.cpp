@@ -10,6 +10,7 @@
 #include "pagedetect/page_image/document_dpi.h"
 #include "pagedetect/page_image/illumination.h"
 #include "pagedetect/page_image/quality_checks.h"
+#include "pagedetect/page_image/rectify_and_scale.h"
 #include "pagegeom/maps/input_coordinate_map.h"
 #include "pagegeom/rectify/warps.h"
 #include "support/environment.h"
@@ -272,6 +273,19 @@ TEST(QualityChecks, RunInAFullDetectionToo) {
     EXPECT_TRUE(face.results.image_blurry);
     EXPECT_GT(face.results.image_blur_score, 80);
   }
+}
+
+// The least size is checked once every step has run: a page too small still tells the caller of them all.
+TEST(PageImage, IsCheckedForItsLeastSizeOnceEveryStepIsReported) {
+  Image image({20, 30}, PixelFormat::kGray, {100, 100}, 200);
+  SheetFace face = FaceOf(image, DetectionProfile::kCamera);
+  face.settings.tone.correct_illumination = false;
+  Progress progress({}, 0, 100);
+  face.settings.progress = &progress;
+  DetectedPage detected;
+  detected.outline = {true, ImageCorners(image.size()), ImageCorners(image.size())};
+  EXPECT_EQ(RectifyAndScalePageImage(face.settings, nullptr, face, detected), kBadSize);
+  EXPECT_EQ(progress.step_count(), 3);
 }
 
 TEST(Illumination, IsEvenedOutAroundAColoredPatch) {
