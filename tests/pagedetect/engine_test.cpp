@@ -14,6 +14,7 @@
 #include "pagegeom/maps/input_coordinate_map.h"
 #include "pagegeom/rectify/warps.h"
 #include "support/environment.h"
+#include "support/page_call.h"
 #include "support/pages.h"
 
 namespace yelm {
@@ -116,6 +117,29 @@ TEST(PageDetection, RectifiesAPhotoAndTakesItsBarcodesAlong) {
   EXPECT_LT(test::CornerError(face.barcodes[0].corners, ImageCorners(photo.size())), 8);
   const auto map = BuildInputCoordinateMap(face.results, {{960, 1120}, photo.size()});
   EXPECT_NEAR(MapPointToInputImage(*map, face.barcodes[0].reading_start)->y, 500, 0.5);
+}
+
+// A warp draws three bytes of a pixel; the spare fourth one of each keeps what the photo had there, under a coloured
+// fill as well.
+TEST(PageDetection, KeepsTheSpareByteOfEveryRowOfARectifiedPhoto) {
+  Image photo = test::InFormat(Photo(), PixelFormat::kBgrx);
+  for (int y = 0; y < photo.height(); ++y) {
+    for (int x = 0; x < photo.width(); ++x) photo.pixel(x, y)[3] = static_cast<uint8_t>(y);
+  }
+  const std::string fill =
+      test::Setting("CSkwCor.Fill_Color_Scanner_Bkg.Bool", 0) + test::Setting("CSkwCor.Fill_Color_Blue.Byte", 90) +
+      test::Setting("CSkwCor.Fill_Color_Green.Byte", 10) + test::Setting("CSkwCor.Fill_Color_Red.Byte", 200);
+  const test::ProcessedPage page = test::ProcessPage("_DeviceType_2 " + fill, photo);
+  ASSERT_EQ(page.status, 0);
+  ASSERT_TRUE(page.Json()["Page Detection"]["Tetragon"]["Rectangularized"]);
+  ASSERT_EQ(page.front.channels(), 4);
+  int filled = 0;
+  for (int y = 0; y < page.front.height(); ++y) {
+    const uint8_t* pixel = page.front.pixel(page.front.width() - 1, y);
+    filled += pixel[0] == 90 && pixel[1] == 10 && pixel[2] == 200;
+    ASSERT_EQ(pixel[3], static_cast<uint8_t>(y)) << y;
+  }
+  EXPECT_GT(filled, 0);
 }
 
 TEST(PageDetection, CropsAroundAPhotographedPageThatIsNotWarped) {
