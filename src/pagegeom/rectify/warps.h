@@ -9,8 +9,8 @@
 namespace yelm {
 
 struct WarpCanvas {
-  Size area;   // drawn from the top left
-  Bgr fill{};  // beyond that area, and wherever the photo has nothing to show
+  Size area;                     // drawn from the top left
+  Bgr fill{};                    // beyond that area, and wherever the photo has nothing to show
   Progress* progress = nullptr;  // told of two steps once the pixels are done
 };
 
