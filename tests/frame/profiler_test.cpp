@@ -135,10 +135,14 @@ TEST(PageDetectProfiler, RefusesAProfileNameWithoutItsExtension) {
   AttributeStore store;
   std::array<char, 1000> messages{};
   const ProfilerLog log{MessageBuffer(messages), false};
-  for (const char* name : {"profile", "pds", "a.txt", ".pds"}) {
-    EXPECT_EQ(LoadProfile(store, name, log), kInvalidParameter) << name;
-  }
+  // Too short to hold a name before an extension: -1; another extension: kCannotOpen.
+  const struct {
+    const char* name;
+    int code;
+  } cases[] = {{"profile", -1}, {"pds", -1}, {".pds", -1}, {"a.txt", kCannotOpen.code()}};
+  for (const auto& [name, code] : cases) EXPECT_EQ(LoadProfile(store, name, log).code(), code) << name;
   EXPECT_TRUE(Contains(messages.data(), "ERROR: Invalid filename for the profile.pds profile\n"));
+  EXPECT_TRUE(Contains(messages.data(), "ERROR: Invalid filename for the profile.pds a.txt\n"));
   EXPECT_EQ(LoadProfile(store, "/nonexistent/x.PDS", log), kCannotOpen);
   const test::ScratchFolder folder;
   test::WriteFile(folder / "p.pds",
@@ -146,6 +150,50 @@ TEST(PageDetectProfiler, RefusesAProfileNameWithoutItsExtension) {
   // What follows the extension, such as a line end, is left out.
   ASSERT_EQ(LoadProfile(store, folder / "p.pds\n", log), kOk);
   EXPECT_EQ(store.GetIntAttribute(Bag::kCommon, "CSkewDetect.front.gray.dx"), 7);
+}
+
+// A run ends with the code of what it could not use: a profile name, a corner file, a scan, or a backing that the
+// profile puts neither above nor below the middle grey.
+TEST(PageDetectProfiler, EndsARunWithTheCodeOfWhatItRefused) {
+  const test::ScratchFolder folder;
+  test::WriteFile(folder / "empty.pds", "<TARNEL>\n</TARNEL>\n");
+  test::WriteFile(folder / "undecided.pds",
+                  "<TARNEL>\n  <Property Name=\"CSkewDetect.back.gray.white_bkg_threshold\" Value=\"128\" />\n"
+                  "</TARNEL>\n");
+  const std::string empty = folder / "empty.pds";
+  const std::string undecided = folder / "undecided.pds";
+  const std::string other_extension = folder / "empty.txt";
+  const Vector<String> good = {WriteTarget(folder, "scan01.bmp", PaleScan(1, 1))};
+  const Vector<String> bad_corners = {WriteTarget(folder, "scan02.bmp", PaleScan(1, 2), false)};
+  test::WriteFile(folder / "scan02.crn", "10 20 5 20 10 300 600 300");
+  const String bitonal(folder / "scan03.bmp");
+  ASSERT_EQ(WriteDumpBmpFile(bitonal.c_str(), test::InFormat(PaleScan(0, 3).image, PixelFormat::kBitonal)), kOk);
+  const struct {
+    const char* profile;
+    bool generate;
+    Vector<String> names;
+    int code;
+  } cases[] = {
+      {"pds", true, good, -1},
+      {other_extension.c_str(), true, good, kCannotOpen.code()},
+      {empty.c_str(), true, bad_corners, kDegenerate.code()},
+      {empty.c_str(), false, bad_corners, kDegenerate.code()},
+      {empty.c_str(), true, {bitonal}, kInvalidParameter.code()},
+      {empty.c_str(), false, {bitonal}, kInvalidParameter.code()},
+      {undecided.c_str(), false, {WriteTarget(folder, "scan04b.bmp", PaleScan(1, 4), false)}, kDegenerate.code()},
+  };
+  for (const auto& [profile, generate, names, code] : cases) {
+    std::array<char, 20000> messages{};
+    Vector<String> tests = names;
+    ProfilerRun run{.input_profile = profile,
+                    .generate = generate,
+                    .test = !generate,
+                    .targets = names,
+                    .tests = tests,
+                    .log = {MessageBuffer(messages), false}};
+    String unused;
+    EXPECT_EQ(RunPageDetectProfiler(run, unused).code(), code) << profile << " " << names[0] << messages.data();
+  }
 }
 
 TEST(PageDetectProfiler, PairsTheFacesOfASheetAFirst) {

@@ -6,6 +6,7 @@
 #include "pagedetect/background/background_model.h"
 #include "pagedetect/background/background_window.h"
 #include "pagedetect/background/band_statistics.h"
+#include "pagedetect/background/level_statistics.h"
 
 namespace yelm {
 namespace {
@@ -39,6 +40,19 @@ TEST(WindowRanks, AgreeWithSorting) {
       EXPECT_EQ(listed(RankTrimmedWindow(image, {x, 1})[x % 3]), RanksBySorting(image, {x, 1}, x % 3, true));
     }
   }
+}
+
+// The percentile points of the band statistics and of the border bands' variation are one rule: the first level at
+// which the running count reaches the bound, and the top level for a bound beyond the counts.
+TEST(LevelStatistics, APercentilePointIsWhereTheRunningCountReachesItsBound) {
+  LevelCounts counts{};
+  counts[10] = 3;
+  counts[20] = 5;
+  const struct {
+    int64_t bound;
+    int level;
+  } cases[] = {{0, 0}, {1, 10}, {3, 10}, {4, 20}, {8, 20}, {9, 255}};
+  for (const auto& [bound, level] : cases) EXPECT_EQ(FirstLevelReaching(counts, bound), level) << bound;
 }
 
 TEST(BackgroundWindow, TheThresholdFollowsTheBackingsBrightness) {

@@ -3,15 +3,18 @@
 #include <cmath>
 
 #include "imaging/geometry/tetragon.h"
+#include "imaging/turning/quarter_turns.h"
 #include "pagedetect/camera/outline_completion.h"
 #include "pagedetect/page_detect_module.h"
 #include "pagedetect/page_detection.h"
 #include "pagedetect/page_image/document_dpi.h"
 #include "pagedetect/page_image/illumination.h"
 #include "pagedetect/page_image/quality_checks.h"
+#include "pagedetect/page_image/rectify_and_scale.h"
 #include "pagegeom/maps/input_coordinate_map.h"
 #include "pagegeom/rectify/warps.h"
 #include "support/environment.h"
+#include "support/page_call.h"
 #include "support/pages.h"
 
 namespace yelm {
@@ -43,7 +46,7 @@ Image Photo(const Tetragon& corners = kPhotoCorners) {
   const Image& page = SmallPage();
   for (int y = 0; y < page.height(); ++y) std::copy_n(page.row(y), page.width(), canvas.row(y));
   const Homography to_page = *ComputeHomographyFromCorners({.from = corners, .to = ImageCorners(page.size())});
-  Image photo = RectifyTetragonByHomography(canvas, to_page, {canvas.size(), {50, 50, 50}});
+  Image photo = *RectifyTetragonByHomography(canvas, to_page, {canvas.size(), {50, 50, 50}});
   test::AddNoise(photo, 2);
   return test::InFormat(photo, PixelFormat::kBgr);
 }
@@ -114,6 +117,29 @@ TEST(PageDetection, RectifiesAPhotoAndTakesItsBarcodesAlong) {
   EXPECT_LT(test::CornerError(face.barcodes[0].corners, ImageCorners(photo.size())), 8);
   const auto map = BuildInputCoordinateMap(face.results, {{960, 1120}, photo.size()});
   EXPECT_NEAR(MapPointToInputImage(*map, face.barcodes[0].reading_start)->y, 500, 0.5);
+}
+
+// A warp draws three bytes of a pixel; the spare fourth one of each keeps what the photo had there, under a coloured
+// fill as well.
+TEST(PageDetection, KeepsTheSpareByteOfEveryRowOfARectifiedPhoto) {
+  Image photo = test::InFormat(Photo(), PixelFormat::kBgrx);
+  for (int y = 0; y < photo.height(); ++y) {
+    for (int x = 0; x < photo.width(); ++x) photo.pixel(x, y)[3] = static_cast<uint8_t>(y);
+  }
+  const std::string fill =
+      test::Setting("CSkwCor.Fill_Color_Scanner_Bkg.Bool", 0) + test::Setting("CSkwCor.Fill_Color_Blue.Byte", 90) +
+      test::Setting("CSkwCor.Fill_Color_Green.Byte", 10) + test::Setting("CSkwCor.Fill_Color_Red.Byte", 200);
+  const test::ProcessedPage page = test::ProcessPage("_DeviceType_2 " + fill, photo);
+  ASSERT_EQ(page.status, 0);
+  ASSERT_TRUE(page.Json()["Page Detection"]["Tetragon"]["Rectangularized"]);
+  ASSERT_EQ(page.front.channels(), 4);
+  int filled = 0;
+  for (int y = 0; y < page.front.height(); ++y) {
+    const uint8_t* pixel = page.front.pixel(page.front.width() - 1, y);
+    filled += pixel[0] == 90 && pixel[1] == 10 && pixel[2] == 200;
+    ASSERT_EQ(pixel[3], static_cast<uint8_t>(y)) << y;
+  }
+  EXPECT_GT(filled, 0);
 }
 
 TEST(PageDetection, CropsAroundAPhotographedPageThatIsNotWarped) {
@@ -273,6 +299,19 @@ TEST(QualityChecks, RunInAFullDetectionToo) {
   }
 }
 
+// The least size is checked once every step has run: a page too small still tells the caller of them all.
+TEST(PageImage, IsCheckedForItsLeastSizeOnceEveryStepIsReported) {
+  Image image({20, 30}, PixelFormat::kGray, {100, 100}, 200);
+  SheetFace face = FaceOf(image, DetectionProfile::kCamera);
+  face.settings.tone.correct_illumination = false;
+  Progress progress({}, 0, 100);
+  face.settings.progress = &progress;
+  DetectedPage detected;
+  detected.outline = {true, ImageCorners(image.size()), ImageCorners(image.size())};
+  EXPECT_EQ(RectifyAndScalePageImage(face.settings, nullptr, face, detected), kBadSize);
+  EXPECT_EQ(progress.step_count(), 3);
+}
+
 TEST(Illumination, IsEvenedOutAroundAColoredPatch) {
   Image image({640, 640}, PixelFormat::kBgr, {100, 100});
   for (int x = 0; x < 640; ++x) {
@@ -296,6 +335,25 @@ TEST(DocumentDpi, FollowsKnownFormatsAndOtherwiseThePrint) {
   EXPECT_EQ(estimate({2480, 3508}), 300);
   EXPECT_EQ(estimate({1050, 600}), 300);
   EXPECT_NEAR(estimate({3000, 3000}), 280, 50);
+}
+
+// Cards and cheques are printed along their long side, receipts across their short one, whichever way the image
+// holds them: an 8.5 x 3.666 inch cheque of 1700 x 733 pixels is one at 200 dpi, landscape with upright print or
+// portrait with the print turned, while a strip of those proportions printed across is a till receipt.
+TEST(DocumentDpi, TellsAChequeByItsPrintRunningAlongTheLongSide) {
+  Image upright =
+      test::MakeTextPage({.width_inches = 4, .height_inches = 4, .margin_inches = 0.3, .pen = {.points = 14}}).image;
+  upright.set_resolution({200, 200});
+  Image turned = RotateImage90(upright);
+  turned.set_resolution({200, 200});
+  const auto estimate = [](ImageView page, Size size) {
+    return *EstimateDocumentDpi(page, {}, {ImageCorners(page.size()), size, true});
+  };
+  EXPECT_EQ(estimate(upright, {1700, 733}), 200);
+  EXPECT_EQ(estimate(turned, {733, 1700}), 200);
+  // Its large print makes the strip less than 2.7 inches wide by the print: a receipt of 2.25 inches.
+  EXPECT_EQ(estimate(upright, {733, 1700}), 326);
+  EXPECT_EQ(estimate(turned, {1700, 733}), 326);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include "core/attribute_store.h"
 #include "core/text.h"
+#include "imagefiles/image_file.h"
 #include "pagedetect/profiler/background_settings.h"
 #include "pagedetect/profiler/confidence_minimums.h"
 #include "pagedetect/profiler/profile_text.h"
 #include "pagedetect/profiler/profiler_files.h"
 #include "pagedetect/profiler/threshold_search.h"
 #include "support/environment.h"
+#include "support/pages.h"
 
 namespace yelm {
 namespace {
@@ -64,7 +66,7 @@ TEST(ProfilerCornerFiles, RefuseShortAndContradictoryCorners) {
   for (const auto& [text, valid] : cases) {
     test::WriteFile(folder / "scan01.crn", text);
     const Result<std::optional<Tetragon>> read = ReadCornerFile(image, {640, 960});
-    EXPECT_EQ(read.ok(), valid) << text;
+    EXPECT_EQ(read.status(), valid ? kOk : kDegenerate) << text;
   }
   std::remove((folder / "scan01.crn").c_str());
   const Result<std::optional<Tetragon>> missing = ReadCornerFile(image, {640, 960});
@@ -201,6 +203,35 @@ TEST(BackgroundSettings, FloorsAndWideningKeepTheirLimits) {
   EXPECT_EQ(thresholds.dark, (Bgr{188, 188, 188}));
   EXPECT_EQ(thresholds.bright, (Bgr{212, 212, 212}));
   EXPECT_EQ(thresholds.white, 188);
+}
+
+// Searching edge maps as well holds the level-0 settings to an error-sum floor of 8; the level-1 settings keep what
+// their edge map gave, and share the image thresholds of level 0.
+TEST(BackgroundSettings, HoldLevelZeroToTheHigherFloorWhenEdgeMapsAreSearched) {
+  const test::ScratchFolder folder;
+  const Image page = test::MakeTextPage({.width_inches = 3, .height_inches = 4, .dpi = 100}).image;
+  const test::Scan scan = test::ScanPage(page, {.border = 130, .backing = {225, 225, 225}, .noise = 0});
+  const String name(folder / "scan01.bmp");
+  ASSERT_EQ(WriteDumpBmpFile(name.c_str(), scan.image), kOk);
+  for (const int highest_level : {0, 1}) {
+    ProfilerState state;
+    state.defaults = LoadedDefaults();
+    ProfilerTarget& target = state.targets.emplace_back();
+    target.name = name;
+    target.in_use = true;
+    target.corners = scan.corners;
+    target.dpi = scan.image.x_dpi();
+    target.size = scan.image.size();
+    const std::array<PerSide<int>, 2> correct{};
+    std::array<char, 4000> buffer{};
+    ASSERT_EQ(DeriveBackgroundSettings({highest_level, correct}, state, {MessageBuffer(buffer), false}), kOk);
+    const PageDetectSettings& level0 = target.level_settings[0];
+    EXPECT_EQ(level0.window.gray_stats_error_sum_thr.white, highest_level == 0 ? 4 : 8);
+    if (highest_level == 0) continue;
+    const PageDetectSettings& level1 = target.level_settings[1];
+    EXPECT_LT(std::min(level1.window.gray_stats_error_sum_thr.white, level1.window.gray_stats_error_sum_thr.black), 4);
+    EXPECT_EQ(level1.background.original.white, level0.background.original.white);
+  }
 }
 
 }  // namespace

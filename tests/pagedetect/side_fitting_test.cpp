@@ -35,10 +35,10 @@ TEST(SideFit, ACurveNeedsToCoverMostOfItsSide) {
     SideEquation line;
     SideEquation curve;
     ASSERT_TRUE(FitSideLine(points, 3, line));
-    ASSERT_TRUE(FitSideParabola(points, line, {{100, 900}, 3, 16}, curve));
+    ASSERT_TRUE(*FitSideParabola(points, line, {{100, 900}, 3, 16}, curve));
     EXPECT_NEAR(curve.a, 5e-5, 5e-6);
     EXPECT_EQ(GetSideExtent(side, points.points, curve, 3), (Span{108, 893}));
-    EXPECT_FALSE(FitSideParabola(points, line, {{-200, 1100}, 3, 16}, curve));
+    EXPECT_FALSE(*FitSideParabola(points, line, {{-200, 1100}, 3, 16}, curve));
     EXPECT_EQ(curve, line);
   }
 }
@@ -105,9 +105,9 @@ TEST(SideEditing, ATracedRuleMovesASideOnlyALittle) {
   test::FillBox(image, {100, 103, 900, 105}, {});
   TetragonSides sides = ComputeSidesFromCorners(ToTetragon(kPage));
   const Vector<PixelPoint> rule = TraceCurveInImage(image, sides.top, kPage.columns());
-  RefitSideCurvature(Side::kTop, rule, {kImage, 2, 3}, sides);
+  ASSERT_EQ(RefitSideCurvature(Side::kTop, rule, {kImage, 2, 3}, sides), kOk);
   EXPECT_EQ(sides.top.At(500), 100);
-  RefitSideCurvature(Side::kTop, rule, {kImage, 2, 5}, sides);
+  ASSERT_EQ(RefitSideCurvature(Side::kTop, rule, {kImage, 2, 5}, sides), kOk);
   EXPECT_NEAR(sides.top.At(500), 104, 0.1);
 }
 

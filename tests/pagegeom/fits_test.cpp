@@ -40,13 +40,26 @@ TEST(RobustLine, FindsNothingInTooFewScatteredOrUprightPoints) {
   EXPECT_FALSE(FitRobustLine(Vector<PixelPoint>{{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 2, 1.0).found);
   EXPECT_FALSE(FitRobustLine(scattered, 2, 1.0).found);
   EXPECT_FALSE(FitRobustLine(upright, 2, 1.0).found);
-  EXPECT_FALSE(FitRobustParabola(upright, 2, 1.0).found);
+}
+
+// Equations that have no single solution end the fit, even when a seed before them found a parabola.
+TEST(RobustParabola, EndsOnASeedWhosePointsShareTwoColumns) {
+  Vector<PixelPoint> upright;
+  for (int i = 0; i < 50; ++i) upright.push_back({17 + i % 2, i});
+  EXPECT_EQ(FitRobustParabola(upright, 2, 1.0).status(), kDegenerate);
+
+  Vector<PixelPoint> curve_and_stripe;
+  for (int x = 0; x < 40; ++x) curve_and_stripe.push_back({x, x * x / 10});
+  for (int i = 0; i < 12; ++i) curve_and_stripe.push_back({20, 2000 + 3 * i});
+  EXPECT_EQ(FitRobustParabola(curve_and_stripe, 5, 1.0).status(), kDegenerate);
+  curve_and_stripe.resize(40);
+  EXPECT_TRUE(FitRobustParabola(curve_and_stripe, 5, 1.0)->found);
 }
 
 TEST(RobustParabola, FitsAShortSideFarFromTheOrigin) {
   Vector<PixelPoint> points;
   for (int i = -20; i <= 20; ++i) points.push_back({20000 + i, i % 7 == 3 ? -900 : i * i + 40});
-  const RobustParabola parabola = FitRobustParabola(points, 10, 1.0);
+  const RobustParabola parabola = *FitRobustParabola(points, 10, 1.0);
   ASSERT_TRUE(parabola.found);
   EXPECT_NEAR(parabola.At(20010), 140, 1e-3);
 }
@@ -58,7 +71,12 @@ TEST(RobustParabola, ShortNoisySidesGiveAFitOrNone) {
     Vector<PixelPoint> points;
     const int length = 6 + random.Below(8);
     for (int x = 0; x < length; ++x) points.push_back({1500 + x, 700 + random.Below(5) + (x % 4 == 0 ? 40 : 0)});
-    const RobustParabola parabola = FitRobustParabola(points, 4, 1.0);
+    const Result<RobustParabola> fit = FitRobustParabola(points, 4, 1.0);
+    if (!fit.ok()) {
+      EXPECT_EQ(fit.status(), kDegenerate);
+      continue;
+    }
+    const RobustParabola& parabola = *fit;
     ASSERT_TRUE(std::isfinite(parabola.a) && std::isfinite(parabola.b) && std::isfinite(parabola.c));
     if (parabola.found) {
       EXPECT_GE(parabola.inliers.count, 5);

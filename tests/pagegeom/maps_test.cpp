@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/progress.h"
 #include "core/random.h"
 #include "imaging/geometry/measures.h"
 #include "imaging/geometry/tetragon.h"
@@ -53,9 +54,9 @@ TEST(Warps, MovePixelsWhereThePointMapMovesPoints) {
   const struct {
     RectificationMode mode;
     Image warped;
-  } cases[] = {{{true, false}, RectifyTetragonByCurves(photo, page.sides, kUpright, canvas)},
-               {{false, true}, RectifyTetragonByHomography(photo, to_photo, canvas)},
-               {{true, true}, RectifyTetragonByHomographyAndCurves(photo, page, to_photo, canvas)}};
+  } cases[] = {{{true, false}, *RectifyTetragonByCurves(photo, page.sides, kUpright, canvas)},
+               {{false, true}, *RectifyTetragonByHomography(photo, to_photo, canvas)},
+               {{true, true}, *RectifyTetragonByHomographyAndCurves(photo, page, to_photo, canvas)}};
   for (const auto& [mode, warped] : cases) {
     const Point mark = *MapPointThroughSides(*BuildPhotoToUprightMap(mode, page, kUpright), {200, 60});
     EXPECT_EQ(test::PixelAt(warped, mark.x + 0.5, mark.y + 0.5), (Bgr{0, 0, 0}));
@@ -64,11 +65,58 @@ TEST(Warps, MovePixelsWhereThePointMapMovesPoints) {
   }
 }
 
-TEST(Warps, LeaveTheFillWhereAColumnCannotBeMapped) {
+// Only the three bytes of a colour are drawn; the fourth keeps, pixel by pixel, what the photo had there.
+TEST(Warps, KeepTheSpareByteOfEachPixelUnderAColouredFill) {
+  Image photo(kPhoto, PixelFormat::kBgrx, {100, 100}, 200);
+  for (int y = 0; y < photo.height(); ++y) {
+    for (int x = 0; x < photo.width(); ++x) photo.pixel(x, y)[3] = static_cast<uint8_t>(x + 3 * y);
+  }
+  const Image warped = *RectifyTetragonByHomography(photo, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {{40, 30}, {1, 2, 3}});
+  for (const auto [x, y] : {PixelPoint{10, 10}, PixelPoint{100, 10}, PixelPoint{10, 200}, PixelPoint{350, 250}}) {
+    const uint8_t* pixel = warped.pixel(x, y);
+    const bool drawn = x < 40 && y < 30;
+    const Bgr expected = drawn ? Bgr{200, 200, 200} : Bgr{1, 2, 3};
+    EXPECT_EQ((Bgr{pixel[0], pixel[1], pixel[2]}), expected) << x << "," << y;
+    EXPECT_EQ(pixel[3], static_cast<uint8_t>(x + 3 * y)) << x << "," << y;
+  }
+}
+
+TEST(Warps, EndWhereAColumnCannotBeMapped) {
   const Image photo(kPhoto, PixelFormat::kGray, {100, 100}, 200);
-  const Image warped = RectifyTetragonByHomography(photo, {1, 0, 0, 0, 1, 0, -1.0 / 64, 0, 1}, {kPhoto, {9, 9, 9}});
-  EXPECT_EQ(warped.row(5)[40], 200);
-  EXPECT_EQ(warped.row(5)[64], 9);
+  const Homography beyond_horizon{1, 0, 0, 0, 1, 0, -1.0 / 64, 0, 1};
+  EXPECT_EQ(RectifyTetragonByHomography(photo, beyond_horizon, {kPhoto, {9, 9, 9}}).status(), kDegenerate);
+  EXPECT_TRUE(RectifyTetragonByHomography(photo, beyond_horizon, {{60, 300}, {9, 9, 9}}).ok());
+}
+
+// Each warp is two steps for the caller; the homography alone is not stopped between them.
+TEST(Warps, ReportTwoStepsAndStopWhenAsked) {
+  const PhotographedPage page = BowedPage();
+  const Image photo(kPhoto, PixelFormat::kGray, {100, 100}, 200);
+  const Homography to_photo = *ComputeHomographyFromCorners({.from = kUpright, .to = page.corners});
+  Vector<int> percents;
+  volatile int abort = 0;
+  const auto record = [](int percent, intptr_t data) {
+    reinterpret_cast<Vector<int>*>(data)->push_back(percent);
+    return 0;
+  };
+  const CallerHooks hooks{record, reinterpret_cast<intptr_t>(&percents), &abort};
+  const auto warp = [&](int kind, Progress& progress) {
+    const WarpCanvas canvas{{330, 270}, {}, &progress};
+    return kind == 0   ? RectifyTetragonByCurves(photo, page.sides, kUpright, canvas).status()
+           : kind == 1 ? RectifyTetragonByHomography(photo, to_photo, canvas).status()
+                       : RectifyTetragonByHomographyAndCurves(photo, page, to_photo, canvas).status();
+  };
+  for (const int kind : {0, 1, 2}) {
+    percents.clear();
+    abort = 0;
+    Progress progress(hooks, 3, 10);
+    EXPECT_EQ(warp(kind, progress), kOk);
+    EXPECT_EQ(percents, (Vector<int>{40, 50}));
+    abort = 1;
+    percents.clear();
+    EXPECT_EQ(warp(kind, progress), kAborted);
+    EXPECT_EQ(Count(percents), kind == 1 ? 2 : 1) << kind;
+  }
 }
 
 TEST(InputCoordinateMap, UndoesRectificationTurnAndCuts) {

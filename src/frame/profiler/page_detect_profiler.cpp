@@ -14,6 +14,8 @@ namespace yelm {
 namespace {
 
 constexpr std::string_view kProfileExtension = ".pds";
+// The profiler's own answer to a name with no room for a file name before the extension.
+constexpr Status kProfileNameTooShort = kOutOfMemory;
 
 // Robust settings for finding a page whose corners are not known: a wide margin, and tolerant of shadows.
 PageDetectSettings TargetLoadingSettings(const ProfilerParameters& p, const PageDetectSettings& defaults) {
@@ -56,13 +58,19 @@ Status Generate(ProfilerRun& run, const PageDetectSettings& target_loading, Prof
 }  // namespace
 
 Status LoadProfile(AttributeStore& store, std::string_view name, const ProfilerLog& log) {
+  const auto refuse = [&] {
+    log.Say(Format("ERROR: Invalid filename for the profile.pds %.*s\n", static_cast<int>(name.size()), name.data()));
+  };
   // What follows the extension, such as a line end, is left out; the caller's text stays as it is.
   size_t end = name.size();
   while (end >= kProfileExtension.size() && name[end - kProfileExtension.size()] != '.') --end;
-  if (end <= kProfileExtension.size() ||
-      !CompareTextNoCaseN(name.substr(end - kProfileExtension.size()), kProfileExtension, kProfileExtension.size())) {
-    log.Say(Format("ERROR: Invalid filename for the profile.pds %.*s\n", static_cast<int>(name.size()), name.data()));
-    return Status{ReturnError(kInvalidParameter.code())};
+  if (end <= kProfileExtension.size()) {
+    refuse();
+    return kProfileNameTooShort;
+  }
+  if (!CompareTextNoCaseN(name.substr(end - kProfileExtension.size()), kProfileExtension, kProfileExtension.size())) {
+    refuse();
+    return Status{ReturnError(kCannotOpen.code())};
   }
   return LoadSettingsFile(store, Bag::kCommon, SettingsSyntax::kXml, String(name.substr(0, end)).c_str());
 }

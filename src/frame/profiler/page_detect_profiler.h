@@ -27,7 +27,8 @@ struct ProfilerRun {
 // The status of the last stage that ran. `profile` receives the profile when one is generated.
 Status RunPageDetectProfiler(ProfilerRun& run, String& profile);
 
-// Loads a ".pds" file into the common bag. kInvalidParameter: the name has no such extension.
+// Loads a ".pds" file into the common bag. Of a name that is refused, one too short to hold a name and the extension
+// answers -1, and one with another extension kCannotOpen.
 Status LoadProfile(AttributeStore& store, std::string_view name, const ProfilerLog& log);
 
 // Puts the two faces of a sheet next to each other, the "a" name first. `paired` marks the first of each pair.

@@ -26,8 +26,8 @@ Result<TestScan> ReadTestScan(const String& name) {
   int bits = 0;
   Result<ProfilerImage> read = ReadProfilerImage(name, &bits);
   if (!read.ok()) {
-    PrintToConsole(read.status() == kBadPixelFormat ? Format("ERROR: image %s bitdepth = %d\n", name.c_str(), bits)
-                                                    : Format("ERROR reading image %s\n", name.c_str()));
+    PrintToConsole(read.status() == kProfilerBadDepth ? Format("ERROR: image %s bitdepth = %d\n", name.c_str(), bits)
+                                                      : Format("ERROR reading image %s\n", name.c_str()));
     return read.status();
   }
   return TestScan{name, std::move(*read), {}};
@@ -57,7 +57,7 @@ Result<PageDetectSettings> ReferenceSettings(const TestPass& pass, const TestSca
   const uint8_t white = test.settings.background.original.white;
   if (white == BackgroundThresholds::kUndecided) {
     PrintToConsole(Format("ERROR: scanner %s side has undetermined color background\n", SideWord(test.scan.is_front)));
-    return Status{ReturnError(kInvalidParameter.code())};
+    return Status{ReturnError(kDegenerate.code())};
   }
   reference.background.original = white < BackgroundThresholds::kUndecided
                                       ? BackgroundThresholds{127, {0, 0, 0}, {127, 127, 127}}

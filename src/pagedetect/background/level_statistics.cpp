@@ -9,15 +9,6 @@ namespace {
 
 constexpr int kLeastTail = 4;
 
-int FirstLevelReaching(const LevelCounts& histogram, int64_t bound) {
-  int64_t sum = 0;
-  for (int level = 0; level < 255; ++level) {
-    sum += histogram[level];
-    if (sum >= bound) return level;
-  }
-  return 255;
-}
-
 // One level from each of sixteen windows. A sorting network orders them all at once and without a branch.
 using Lanes = uint8_t __attribute__((vector_size(RankedWindows::kBytes)));
 constexpr int kWindowSize = kWindowWidth * kWindowHeight;
@@ -94,6 +85,15 @@ void PickSmallest(const ColumnLevels& keys, const ColumnLevels& taken, ColumnLev
 }
 
 }  // namespace
+
+int FirstLevelReaching(const LevelCounts& histogram, int64_t bound) {
+  int64_t sum = 0;
+  for (int level = 0; level < 255; ++level) {
+    sum += histogram[level];
+    if (sum >= bound) return level;
+  }
+  return 255;
+}
 
 MedianAndSpread GetHistogramMedianAndSpread(int count, const LevelCounts& histogram) {
   if (count == 0) return {};

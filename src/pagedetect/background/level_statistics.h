@@ -13,6 +13,9 @@ inline int LevelChannels(ImageView image) { return image.bits() / 8; }
 
 using LevelCounts = std::array<int, 256>;
 
+// The first level at which the running count from level 0 reaches `bound`; 255 when the counts never reach it.
+int FirstLevelReaching(const LevelCounts& histogram, int64_t bound);
+
 struct MedianAndSpread {
   int median = 0;
   int spread = 0;  // half the distance between the 2 % and the 98 % point

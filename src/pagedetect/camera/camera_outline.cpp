@@ -16,6 +16,8 @@ namespace {
 constexpr double kToleranceFactor = 1.5;
 constexpr double kParabolaReachInches = 16.0 / 200;  // from the side's line
 
+constexpr std::optional<PhotographedPage> kNoPage;
+
 class SideFitter {
  public:
   SideFitter(Size image, int x_dpi, const PageDetectSettings& settings, ScanPlan& plan, PageBoundary& boundary)
@@ -32,7 +34,9 @@ class SideFitter {
     const bool must_complete = IsLost(Side::kLeft) || IsLost(Side::kTop);
     if (must_complete && settings_.rectify.abort_if_page_reject) return kPageRejected;
     std::optional<PhotographedPage> page;
-    if (must_complete || sides_.HasAll()) page = BuildOutline();
+    if (must_complete || sides_.HasAll()) {
+      YELM_ASSIGN(page, BuildOutline());
+    }
     for (const Side side : {Side::kLeft, Side::kTop}) plan_.SetDue(side, NeedsFinerScan(side));
     return page;
   }
@@ -87,7 +91,7 @@ class SideFitter {
     }
   }
 
-  void FitParabolas(const Tetragon& corners) {
+  Status FitParabolas(const Tetragon& corners) {
     for (const Side side : kSides) {
       if (!sides_.found[side]) continue;
       const auto [from, to] = SideOf(corners, side);
@@ -95,23 +99,24 @@ class SideFitter {
         return TruncToInt(std::clamp<double>(Along(side, end), 0, LengthAlong(side, image_)));
       };
       const ParabolaSearch search{{clipped(from), clipped(to)}, tolerances_[side], kParabolaReachInches * x_dpi_};
-      FitSideParabola(PointsOf(side), sides_.lines[side], search, sides_.curves[side]);
+      YELM_TRY(FitSideParabola(PointsOf(side), sides_.lines[side], search, sides_.curves[side]).status());
     }
+    return kOk;
   }
 
-  std::optional<PhotographedPage> BuildOutline() {
+  Result<std::optional<PhotographedPage>> BuildOutline() {
     const Result<Tetragon> line_corners = LineCorners();
-    if (!line_corners.ok()) return std::nullopt;
-    if (settings_.rectify.try_parabolic_fit) FitParabolas(*line_corners);
+    if (!line_corners.ok()) return kNoPage;
+    if (settings_.rectify.try_parabolic_fit) YELM_TRY(FitParabolas(*line_corners));
     if (!sides_.HasAll() && !CompleteOutline(image_, settings_.camera.Phone_Camera_Margin, sides_, boundary_)) {
-      return std::nullopt;
+      return kNoPage;
     }
     const Result<Tetragon> corners = ComputeCornersFromSides(sides_.curves, image_, SideLine::kFitted);
-    if (!corners.ok() || !AreCornersApart(*corners) || Diverge(Side::kLeft) || Diverge(Side::kTop)) return std::nullopt;
+    if (!corners.ok() || !AreCornersApart(*corners) || Diverge(Side::kLeft) || Diverge(Side::kTop)) return kNoPage;
     for (const Side side : kSides) {
       if (!sides_.found[side]) LayPointsAlong(SideOf(*corners, side), boundary_.sides[side]);
     }
-    return PhotographedPage{sides_.curves, *corners};
+    return std::optional(PhotographedPage{sides_.curves, *corners});
   }
 
   bool Diverge(Side side) const {

@@ -4,6 +4,7 @@
 
 #include "imaging/channel_dispatch.h"
 #include "imaging/color/level_counts.h"
+#include "pagedetect/background/level_statistics.h"
 #include "pagedetect/side_frame.h"
 
 namespace yelm {
@@ -14,10 +15,6 @@ constexpr int kVariationDistance = 16;  // pixels
 constexpr int kNominalVariation = 5;
 constexpr int kLargestVariation = 21;
 constexpr int kDarkLevel = 64;
-
-int FirstLevelReaching(const LevelCounts& counts, int64_t share) {
-  return LowLevelAfter(counts, share - 1).value_or(0);
-}
 
 BandVariation VariationOf(const LevelCounts& differences) {
   const int64_t total = TotalOf(differences);

@@ -71,9 +71,9 @@ class PagePreparation {
 
     const bool by_minimum = settings_.scaling.determine_scaling_factor && settings_.scaling.minimum_dpi > 0;
     YELM_TRY(by_minimum ? ReduceTowardsMinimumDpi() : ReduceToTargetDpi());
-    if (std::min(image_.width(), image_.height()) < kMinPageExtent) return kBadSize;
     YELM_TRY(CorrectIllumination());
-    return results_.rect_dev_detected ? Rectify() : kOk;
+    if (results_.rect_dev_detected) YELM_TRY(Rectify());
+    return std::min(image_.width(), image_.height()) < kMinPageExtent ? kBadSize : kOk;
   }
 
  private:
@@ -188,7 +188,7 @@ class PagePreparation {
     ScaleRectificationTarget(target, detected_.boundary);
     detected_.page.second = FitRotatedRectToSides(settings_.skew.passthrough_angle, image_.size(), detected_.boundary,
                                                   nullptr, results_.deskew);
-    const WarpCanvas canvas{area, MeasureFillColor()};
+    const WarpCanvas canvas{area, MeasureFillColor(), settings_.progress};
     YELM_TRY(AdvanceProgress(1));
     YELM_ASSIGN(image_, Warp(target.target_corners, canvas));
     results_.rect_dev_corrected = results_.image_replaced = true;
@@ -197,7 +197,7 @@ class PagePreparation {
     ScaleOffsetTetragon(target, results_.roi);
     ScaleOffsetBarcodes(target, face_.barcodes);
     ScaleOffsetTextLines(target, face_.text_lines);
-    return AdvanceProgress(2);
+    return kOk;
   }
 
   const PageDetectSettings& settings_;

@@ -247,11 +247,8 @@ Result<ThresholdFindings> DeriveBackgroundThresholds(const ThresholdJob& job, bo
   ThresholdFindings findings;
   const int channels = LevelChannels(job.image);
   SetBandLevels(job, {band, channels, 0}, which_edge_map, settings, findings);
-  int streak = 0;
-  for (int i = 0; i < channels; ++i)
-    streak = std::max({streak, band.channels[i].cell_median_range, band.channels[i].pixels.spread});
   settings.offsets = MarginsInPixels(job.probe_offsets, dpi);
-  const BandView view{band, channels, std::max(streak, p.MIN_THR_OFFSET_DIFF)};
+  const BandView view{band, channels, std::max(findings.streak, p.MIN_THR_OFFSET_DIFF)};
   ProbeBorderOffsets(job, view, expanded, margin, settings);
   settings.offsets = {settings.offsets.left + 3, settings.offsets.right + 3, settings.offsets.top + 1,
                       settings.offsets.bottom + 1};
@@ -346,7 +343,9 @@ Status DeriveTargetBackgroundSettings(const TargetJob& job, ImageView image, Pro
     level1.window.bright_window = 255;
     const ThresholdJob on_edges{p, edges, target.corners, reference, job.state.defaults.offsets};
     YELM_ASSIGN(const ThresholdFindings found1, DeriveBackgroundThresholds(on_edges, true, level1));
-    ApplyBackgroundSettingFloors(8, level1);
+    // The level-0 settings, which the level-1 ones then share their image thresholds with, are held to the higher
+    // floor once an edge map is searched as well; the level-1 settings keep what their edge map gave.
+    ApplyBackgroundSettingFloors(8, level0);
     level1.background.original = level0.background.original;
     level1.filler.filler_variability = level0.filler.filler_variability;
     target.warnings[1] = CheckBackgroundSettings({p, reference, level1, target.is_color, found1}, log);

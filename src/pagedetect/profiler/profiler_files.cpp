@@ -179,7 +179,7 @@ Result<ProfilerImage> ReadProfilerImage(const String& name, int* bits) {
   std::array<char, 2000> messages{};
   YELM_ASSIGN(LoadedImage loaded, ReadImageFile(name.c_str(), {.messages = MessageBuffer(messages)}));
   if (bits != nullptr) *bits = loaded.image.bits();
-  if (loaded.image.bits() != 8 && loaded.image.bits() != 24) return Status{ReturnError(kBadPixelFormat.code())};
+  if (loaded.image.bits() != 8 && loaded.image.bits() != 24) return Status{ReturnError(kProfilerBadDepth.code())};
   const bool is_color = loaded.image.bits() == 24;
   return ProfilerImage{std::move(loaded.image), !IsBackSideName(name), is_color};
 }
@@ -212,12 +212,12 @@ Result<std::optional<Tetragon>> ReadCornerFile(const String& image_name, Size im
   std::array<int, kCornerNumbers> numbers{};
   for (int& number : numbers) {
     const std::optional<int> read = ScanInt(text);
-    if (!read) return kMalformed;
+    if (!read) return kDegenerate;
     number = *read;
   }
   const auto at = [&](int i) { return Point{double(numbers[2 * i]), double(numbers[2 * i + 1])}; };
   const Tetragon corners{at(0), at(1), at(2), at(3)};
-  if (!IsInside(corners, image)) return kMalformed;
+  if (!IsInside(corners, image)) return kDegenerate;
   return std::optional<Tetragon>(corners);
 }
 

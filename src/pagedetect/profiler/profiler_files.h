@@ -15,7 +15,9 @@ struct ProfilerImage {
   bool is_front = true;
   bool is_color = false;
 };
-// kBadPixelFormat: neither grey nor colour; `bits` then tells what it was.
+// The profiler's answer to a scan that is neither grey nor colour.
+inline constexpr Status kProfilerBadDepth = kInvalidParameter;
+// kProfilerBadDepth: neither grey nor colour; `bits` then tells what it was.
 Result<ProfilerImage> ReadProfilerImage(const String& name, int* bits = nullptr);
 
 // A digit and a "b" before the extension mark a back side.
@@ -25,7 +27,7 @@ std::optional<String> PartnerName(std::string_view name);
 // The name without its extension and dot, taken as the last four characters, followed by `suffix`.
 String NameWithSuffix(std::string_view name, std::string_view suffix);
 
-// Corners from the name's ".crn" file, or nothing when it cannot be opened. kMalformed: fewer than eight numbers, or
+// Corners from the name's ".crn" file, or nothing when it cannot be opened. kDegenerate: fewer than eight numbers, or
 // corners that do not enclose a page inside the image.
 Result<std::optional<Tetragon>> ReadCornerFile(const String& image_name, Size image);
 // Two pixels outwards at every corner.

@@ -68,13 +68,13 @@ Vector<PixelPoint> TraceCurveInImage(ImageView image, const SideEquation& curve,
   return smooth;
 }
 
-void RefitSideCurvature(Side side, std::span<const PixelPoint> points, const SideRefit& refit, TetragonSides& sides) {
+Status RefitSideCurvature(Side side, std::span<const PixelPoint> points, const SideRefit& refit, TetragonSides& sides) {
   if (const RobustLine line = FitRobustLine(points, kFewestRefitPoints, refit.tolerance); line.found) {
     AdoptIfCornersStay(side, {0, line.slope, line.intercept, line.intercept}, refit, sides);
   }
-  if (const RobustParabola curve = FitRobustParabola(points, kFewestRefitPoints, refit.tolerance); curve.found) {
-    AdoptIfCornersStay(side, {curve.a, curve.b, curve.c, curve.c}, refit, sides);
-  }
+  YELM_ASSIGN(const RobustParabola curve, FitRobustParabola(points, kFewestRefitPoints, refit.tolerance));
+  if (curve.found) AdoptIfCornersStay(side, {curve.a, curve.b, curve.c, curve.c}, refit, sides);
+  return kOk;
 }
 
 void RejectPointsBeyondLine(Side side, const Segment& line, Point inside, PageBoundary& boundary) {

@@ -19,7 +19,7 @@ struct SideRefit {
   double largest_corner_move = 0;  // that a fit may cause
 };
 // Tries a line and then a parabola through the points, which are given as (along, across).
-void RefitSideCurvature(Side side, std::span<const PixelPoint> points, const SideRefit& refit, TetragonSides& sides);
+Status RefitSideCurvature(Side side, std::span<const PixelPoint> points, const SideRefit& refit, TetragonSides& sides);
 
 // Of the points of `side` and its opposite, and of the vertices, keeps those on the same side of the line as `inside`.
 void RejectPointsBeyondLine(Side side, const Segment& line, Point inside, PageBoundary& boundary);

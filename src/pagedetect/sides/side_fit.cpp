@@ -46,10 +46,11 @@ bool FitSideLine(const SidePoints& side, double tolerance, SideEquation& line) {
   return fit.found;
 }
 
-bool FitSideParabola(const SidePoints& side, SideEquation line, const ParabolaSearch& search, SideEquation& curve) {
+Result<bool> FitSideParabola(const SidePoints& side, SideEquation line, const ParabolaSearch& search,
+                             SideEquation& curve) {
   line.a = 0;
   const Vector<PixelPoint> points = CollectSidePointsInBox(side, line, search.selection_tolerance);
-  const RobustParabola fit = FitRobustParabola(points, LeastInliers(points), search.fit_tolerance);
+  YELM_ASSIGN(const RobustParabola fit, FitRobustParabola(points, LeastInliers(points), search.fit_tolerance));
   const double length = static_cast<double>(search.corners.last) - search.corners.first;
   const bool curved = fit.found && length >= 1 &&
                       (points[fit.inliers.last].x - points[fit.inliers.first].x) / length >= search.least_coverage;

@@ -26,7 +26,8 @@ struct ParabolaSearch {
   double least_coverage = 0.65;    // of the span between the corners
 };
 // Writes a, b and c: of a parabola whose points cover enough of the side, or else, answering false, of the line.
-bool FitSideParabola(const SidePoints& side, SideEquation line, const ParabolaSearch& search, SideEquation& curve);
+Result<bool> FitSideParabola(const SidePoints& side, SideEquation line, const ParabolaSearch& search,
+                             SideEquation& curve);
 
 // How far along the side the fresh points near the curve reach. Without any the span is empty and far out.
 Span GetSideExtent(Side side, std::span<const EdgePoint> points, const SideEquation& curve, double tolerance);

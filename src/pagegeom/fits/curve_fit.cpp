@@ -37,9 +37,12 @@ class LineSolver {
   LineMoments means_;
 };
 
+// Singular equations end the whole fit, so the solver tells its caller of them through `singular`.
 class ParabolaSolver {
  public:
   using Model = RobustParabola;
+
+  explicit ParabolaSolver(bool& singular) : singular_(&singular) {}
 
   void Start(std::span<const EdgePoint> points, int label) { means_ = SumParabolaMoments(points, label); }
   void Remove(EdgePoint& point) { RemovePointFromParabolaSums(point, means_); }
@@ -48,13 +51,17 @@ class ParabolaSolver {
   std::optional<Model> Solve() const {
     const ParabolaMoments& m = means_;
     const auto solution = Solve3x3({{{m.xxxx, m.xxx, m.xx}, {m.xxx, m.xx, m.x}, {m.xx, m.x, 1}}}, {m.xxy, m.xy, m.y});
-    if (!solution) return std::nullopt;
+    if (!solution) {
+      *singular_ = true;
+      return std::nullopt;
+    }
     return Model{.found = true, .a = (*solution)[0], .b = (*solution)[1], .c = (*solution)[2]};
   }
   static double Residual(const Model& parabola, const EdgePoint& point) { return point.y - parabola.At(point.x); }
 
  private:
   ParabolaMoments means_;
+  bool* singular_;
 };
 
 template <typename Position>
@@ -126,19 +133,22 @@ RobustLine FitRobustLineByKeptPoints(std::span<const PixelPoint> points, int min
   return best->model;
 }
 
-RobustParabola FitRobustParabola(std::span<const PixelPoint> points, int minimum, double tolerance) {
+Result<RobustParabola> FitRobustParabola(std::span<const PixelPoint> points, int minimum, double tolerance) {
   Vector<EdgePoint> labelled = InFirstSeed(points);
   const LineMoments means = SumLineMoments(labelled, kFirstSeed);
-  if (AreTooFew(labelled, minimum)) return {.c = means.y};
+  if (AreTooFew(labelled, minimum)) return RobustParabola{.c = means.y};
 
   // Fourth powers of page coordinates would leave too few digits for the determinant.
   const double centre = std::round(means.x);
   for (EdgePoint& point : labelled) point.x -= centre;
-  const auto best = FindLargestSeed(ParabolaSolver(), labelled, std::max(minimum, kPointsOfLine) + 1, tolerance);
-  if (!best) return {.c = means.y};
+  bool singular = false;
+  const auto best =
+      FindLargestSeed(ParabolaSolver(singular), labelled, std::max(minimum, kPointsOfLine) + 1, tolerance);
+  if (singular) return kDegenerate;
+  if (!best) return RobustParabola{.c = means.y};
   const RobustParabola& centred = best->model;
-  return {true, centred.a, centred.b - 2 * centred.a * centre, centred.At(-centre),
-          InliersWithLabel(labelled, best->label)};
+  return RobustParabola{true, centred.a, centred.b - 2 * centred.a * centre, centred.At(-centre),
+                        InliersWithLabel(labelled, best->label)};
 }
 
 }  // namespace yelm

@@ -47,8 +47,8 @@ RobustLine FitRobustLine(std::span<const Point> points, int minimum, double tole
                          ConstantTerm term = ConstantTerm::kFitted);
 // Ranks the seeds by the points they keep, not by all points near their line.
 RobustLine FitRobustLineByKeptPoints(std::span<const PixelPoint> points, int minimum, double tolerance);
-// A seed must keep more than `minimum` points.
-RobustParabola FitRobustParabola(std::span<const PixelPoint> points, int minimum, double tolerance);
+// A seed must keep more than `minimum` points. A seed whose equations are singular ends the fit with kDegenerate.
+Result<RobustParabola> FitRobustParabola(std::span<const PixelPoint> points, int minimum, double tolerance);
 
 struct HeightSample {
   HeightSample(double column, double row, double height) : x(column), y(row), z(height) {}

@@ -35,55 +35,69 @@ YELM_VECTORISED void SampleBlock(ImageView photo, Point before, Point end, uint8
   }
 }
 
-// `to_photo` is given a point and a guess at its answer.
+// `to_photo` is given a point and a guess at its answer. A point it cannot map ends the row with its status.
 template <int kChannels>
-void WarpRow(ImageView photo, int y, int width, Point guess, auto to_photo, uint8_t* row) {
-  const auto locate = [&](int x) {
-    const Result<Point> at = to_photo(ToPoint({x, y}), guess);
-    if (at.ok()) guess = *at;
-    return at;
-  };
-  const auto sample_exactly = [&](Span columns) {
-    for (int x = columns.first; x <= columns.last; ++x) {
-      if (const Result<Point> at = locate(x); at.ok()) SampleBilinear<kChannels>(photo, *at, row + x * kChannels);
-    }
+Status WarpRow(ImageView photo, int y, int width, Point guess, auto to_photo, uint8_t* row) {
+  const auto locate = [&](int x) -> Result<Point> {
+    YELM_ASSIGN(guess, to_photo(ToPoint({x, y}), guess));
+    return guess;
   };
 
-  Result<Point> before = locate(0);
-  if (before.ok()) SampleBilinear<kChannels>(photo, *before, row);
+  YELM_ASSIGN(Point before, locate(0));
+  SampleBilinear<kChannels>(photo, before, row);
   int done = 0;
   for (; done + kBlockColumns < width; done += kBlockColumns) {
-    const Result<Point> end = locate(done + kBlockColumns);
-    if (before.ok() && end.ok()) {
-      SampleBlock<kChannels>(photo, *before, *end, row + (done + 1) * kChannels);
-    } else if (before.ok() || end.ok()) {
-      sample_exactly({done + 1, done + kBlockColumns});
-    }
+    YELM_ASSIGN(const Point end, locate(done + kBlockColumns));
+    SampleBlock<kChannels>(photo, before, end, row + (done + 1) * kChannels);
     before = end;
   }
-  sample_exactly({done + 1, width - 1});
+  for (int x = done + 1; x < width; ++x) {
+    YELM_ASSIGN(const Point at, locate(x));
+    SampleBilinear<kChannels>(photo, at, row + x * kChannels);
+  }
+  return kOk;
 }
 
 Image FilledLike(ImageView photo, Bgr fill) {
   if (!photo.is_color() || (fill[kBlue] == fill[kGreen] && fill[kGreen] == fill[kRed])) {
     return CreateImageLike(photo, fill[kBlue]);
   }
-  // A spare fourth byte gets what the photo has there.
-  Image row = CopyImageRecord(photo.Rows({0, 0}));
-  for (int x = 0; x < row.width(); ++x) std::copy(fill.begin(), fill.end(), row.pixel(x, 0));
-  Image filled = Image::Uninitialised(photo.size(), photo.format(), photo.resolution());
-  for (int y = 0; y < photo.height(); ++y) std::copy_n(row.row(0), row.row_bytes(), filled.row(y));
+  // A spare fourth byte keeps what the photo has there.
+  Image filled = CopyImageRecord(photo);
+  const int channels = filled.channels();
+  for (int y = 0; y < filled.height(); ++y) {
+    uint8_t* pixel = filled.row(y);
+    for (int x = 0; x < filled.width(); ++x, pixel += channels) std::copy(fill.begin(), fill.end(), pixel);
+  }
   return filled;
 }
 
-Image Warp(ImageView photo, const WarpCanvas& canvas, Point first_guess, auto to_photo) {
+// When the caller hears of the two steps of a warp, and when it may stop one.
+enum class AbortTest { kAfterEachStep, kAfterBothSteps };
+
+Status ReportWarpDone(Progress* progress, AbortTest test) {
+  constexpr int kWarpSteps = 2;
+  if (progress == nullptr) return kOk;
+  if (test == AbortTest::kAfterBothSteps) {
+    for (int step = 0; step < kWarpSteps; ++step) progress->ReportProgress();
+    return progress->CheckAbort();
+  }
+  for (int step = 0; step < kWarpSteps; ++step) YELM_TRY(progress->Advance());
+  return kOk;
+}
+
+Result<Image> Warp(ImageView photo, const WarpCanvas& canvas, Point first_guess, AbortTest test, auto to_photo) {
   Image warped = FilledLike(photo, canvas.fill);
   const Rect area = BoundsOf(canvas.area).ClippedTo(photo.bounds());
-  if (area.empty()) return warped;
-  WithChannels(photo, [&](auto channels) {
-    for (int y = 0; y <= area.bottom; ++y)
-      WarpRow<channels()>(photo, y, area.width(), first_guess, to_photo, warped.row(y));
-  });
+  if (!area.empty()) {
+    Status status = kOk;
+    WithChannels(photo, [&](auto channels) {
+      for (int y = 0; y <= area.bottom && status.ok(); ++y)
+        status = WarpRow<channels()>(photo, y, area.width(), first_guess, to_photo, warped.row(y));
+    });
+    YELM_TRY(status);
+  }
+  YELM_TRY(ReportWarpDone(canvas.progress, test));
   return warped;
 }
 
@@ -95,25 +109,27 @@ Result<Point> Bend(Point point, const TetragonSides& straight, const TetragonSid
 
 }  // namespace
 
-Image RectifyTetragonByCurves(ImageView photo, const TetragonSides& sides, const Tetragon& target,
-                              const WarpCanvas& canvas) {
+Result<Image> RectifyTetragonByCurves(ImageView photo, const TetragonSides& sides, const Tetragon& target,
+                                      const WarpCanvas& canvas) {
   const TetragonSides straight = ComputeSidesFromCorners(target);
-  return Warp(photo, canvas, CentreOf(target),
+  return Warp(photo, canvas, CentreOf(target), AbortTest::kAfterEachStep,
               [&](Point point, Point guess) { return Bend(point, straight, sides, photo.size(), guess); });
 }
 
-Image RectifyTetragonByHomography(ImageView photo, const Homography& upright_to_photo, const WarpCanvas& canvas) {
-  return Warp(photo, canvas, {},
+Result<Image> RectifyTetragonByHomography(ImageView photo, const Homography& upright_to_photo,
+                                          const WarpCanvas& canvas) {
+  return Warp(photo, canvas, {}, AbortTest::kAfterBothSteps,
               [&](Point point, Point /*guess*/) { return MapPointByHomography(upright_to_photo, point); });
 }
 
-Image RectifyTetragonByHomographyAndCurves(ImageView photo, const PhotographedPage& page,
-                                           const Homography& upright_to_photo, const WarpCanvas& canvas) {
+Result<Image> RectifyTetragonByHomographyAndCurves(ImageView photo, const PhotographedPage& page,
+                                                   const Homography& upright_to_photo, const WarpCanvas& canvas) {
   const TetragonSides straight = ComputeSidesFromCorners(page.corners);
-  return Warp(photo, canvas, CentreOf(page.corners), [&](Point point, Point guess) -> Result<Point> {
-    YELM_ASSIGN(const Point projected, MapPointByHomography(upright_to_photo, point));
-    return Bend(projected, straight, page.sides, photo.size(), guess);
-  });
+  return Warp(photo, canvas, CentreOf(page.corners), AbortTest::kAfterEachStep,
+              [&](Point point, Point guess) -> Result<Point> {
+                YELM_ASSIGN(const Point projected, MapPointByHomography(upright_to_photo, point));
+                return Bend(projected, straight, page.sides, photo.size(), guess);
+              });
 }
 
 }  // namespace yelm

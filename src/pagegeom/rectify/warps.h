@@ -1,20 +1,24 @@
-// Warps a grey or colour photo so that its page becomes a rectangle. The result has the photo's size and format.
+// Warps a grey or colour photo so that its page becomes a rectangle. The result has the photo's size and format. A
+// position of the area that cannot be mapped ends the warp with kDegenerate.
 #pragma once
 
 #include "core/image.h"
+#include "core/progress.h"
 #include "pagegeom/maps/point_maps.h"
 
 namespace yelm {
 
 struct WarpCanvas {
-  Size area;   // drawn from the top left
-  Bgr fill{};  // beyond that area, and wherever the photo has nothing to show
+  Size area;                     // drawn from the top left
+  Bgr fill{};                    // beyond that area, and wherever the photo has nothing to show
+  Progress* progress = nullptr;  // told of two steps once the pixels are done
 };
 
-Image RectifyTetragonByCurves(ImageView photo, const TetragonSides& sides, const Tetragon& target,
-                              const WarpCanvas& canvas);
-Image RectifyTetragonByHomography(ImageView photo, const Homography& upright_to_photo, const WarpCanvas& canvas);
-Image RectifyTetragonByHomographyAndCurves(ImageView photo, const PhotographedPage& page,
-                                           const Homography& upright_to_photo, const WarpCanvas& canvas);
+Result<Image> RectifyTetragonByCurves(ImageView photo, const TetragonSides& sides, const Tetragon& target,
+                                      const WarpCanvas& canvas);
+Result<Image> RectifyTetragonByHomography(ImageView photo, const Homography& upright_to_photo,
+                                          const WarpCanvas& canvas);
+Result<Image> RectifyTetragonByHomographyAndCurves(ImageView photo, const PhotographedPage& page,
+                                                   const Homography& upright_to_photo, const WarpCanvas& canvas);
 
 }  // namespace yelm

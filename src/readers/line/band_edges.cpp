@@ -80,8 +80,10 @@ std::optional<GlyphExtremes> FindExtremes(ImageView page, const CandidateBox& ca
 std::optional<SideEquation> FitEdge(const Vector<PixelPoint>& points, bool curved, double tolerance) {
   const int min_inliers = std::max(kMinGlyphs, Count(points) / 2);
   if (curved) {
-    const RobustParabola curve = FitRobustParabola(points, min_inliers, tolerance);
-    return curve.found ? std::optional(SideEquation{curve.a, curve.b, curve.c, curve.c}) : std::nullopt;
+    // Singular equations leave the edge without a fit, like a curve that no seed explains.
+    const Result<RobustParabola> curve = FitRobustParabola(points, min_inliers, tolerance);
+    return curve.ok() && curve->found ? std::optional(SideEquation{curve->a, curve->b, curve->c, curve->c})
+                                      : std::nullopt;
   }
   const RobustLine line = FitRobustLine(points, min_inliers, tolerance);
   return line.found ? std::optional(StraightSide(line.slope, line.intercept)) : std::nullopt;
