@@ -171,7 +171,7 @@ void MergeLinearBarcodeResults(LinearFinds& finds) {
   for (int i = 0; i < Count(finds);) {
     const Tetragon& outline = *finds[i].outline;
     const auto twin = std::find_if(finds.begin() + i + 1, finds.end(), [&](const LinearBarcodeResult& other) {
-      return AreAtSamePlace(outline, CentrePixelOf(outline), *other.outline);
+      return AreAtSamePlace(outline, BarcodeCentreOf(outline), *other.outline);
     });
     if (twin == finds.end()) {
       ++i;
@@ -181,13 +181,8 @@ void MergeLinearBarcodeResults(LinearFinds& finds) {
   }
 }
 
-PixelPoint CentrePixelOf(const Tetragon& outline) {
-  const Point centre = CentreOf(outline);
-  return {TruncToInt(centre.x), TruncToInt(centre.y)};
-}
-
 bool AreAtSamePlace(const Tetragon& a, PixelPoint centre_of_a, const Tetragon& b) {
-  const PixelPoint centre_of_b = CentrePixelOf(b);
+  const PixelPoint centre_of_b = BarcodeCentreOf(b);
   return IsPointInTetragon(b, centre_of_a.x, centre_of_a.y) || IsPointInTetragon(a, centre_of_b.x, centre_of_b.y);
 }
 

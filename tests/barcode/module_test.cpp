@@ -77,6 +77,15 @@ TEST(BarcodeModule, ALongerReadingTakesThePlaceOfTheCallersBarcode) {
   }
 }
 
+// The caller read only the left part of the symbol, so the centre of the whole reading lies outside the caller's
+// outline, and only the caller's centre tells that both are one symbol.
+TEST(BarcodeModule, AReadingOfTheWholeSymbolReplacesTheCallersPartOfIt) {
+  const std::string given = "_ExternalBarcodeFront_160,85,260,85,160,214,260,214,0,1,3,LAB ";
+  const auto barcodes = ReadBarcodes(given + kCode39, LabelPage());
+  ASSERT_THAT(TextsOf(barcodes), ElementsAre("LABEL"));
+  EXPECT_EQ(barcodes[0].type, "CODE39_EXT");
+}
+
 TEST(BarcodeModule, SurvivesExtremeSettings) {
   const Image page = InFormat(LabelPage(), PixelFormat::kBitonal);
   for (const std::string key :
