@@ -72,7 +72,7 @@ void WalkStrips(const LinearPathContext& context, ImageView image, Axis axis, Ve
   request.axis = axis;
   while (request.first_row < image.height() && Count(finds) < context.per_page_max) {
     LinearSymbolBand band = DecodeLinearBarcodes(context.options, request);
-    if (band.symbols.empty()) return;
+    if (band.status != kLinearOk || band.symbols.empty()) return;
     const int count = std::min({Count(band.symbols), context.per_line_max, context.per_page_max - Count(finds)});
     for (int i = 0; i < count; ++i)
       finds.push_back(PlaceOnPage(context, axis, std::move(band.symbols[i]), band.height));
@@ -106,7 +106,7 @@ LinearFinds WithoutContainedDuplicates(Vector<PlacedFind> finds) {
 Result<LinearFinds> RunLinearBarcodeEngine(const BarcodeSettings& settings, ImageView bitonal) {
   const LinearPathContext context = ContextOf(settings, bitonal.x_dpi());
   if (context.options.symbologies == 0) return LinearFinds();
-  YELM_TRY(CheckLinearEngineOptions(context.options));
+  if (CheckLinearEngineOptions(context.options) != kLinearOk) return kInvalidParameter;
   Vector<PlacedFind> finds;
   if ((context.request.flags & (kScanRowsForward | kScanRowsBackward)) != 0) {
     WalkStrips(context, bitonal, Axis::kHorizontal, finds);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "barcode/linear/linear_engine.h"
 #include "barcode/symbols.h"
 #include "core/containers.h"
 #include "support/page_call.h"
@@ -199,6 +200,45 @@ TEST(LinearEngine, RefusesATextOfMoreThan256Characters) {
   EXPECT_THAT(Read("_DoBarcodeDetection_6", repeated(230), {.module = 2, .row_height = 40}),
               ElementsAre(std::string(230, 'A')));
   EXPECT_THAT(Read("_DoBarcodeDetection_6", repeated(257), {.module = 2, .row_height = 40}), IsEmpty());
+}
+
+TEST(LinearEngine, AnswersWithItsStatusTheLinesItScannedAndAStartItCouldNotRead) {
+  EXPECT_EQ(CheckLinearEngineOptions({}), kLinearInvalidRequest);
+  EXPECT_EQ(CheckLinearEngineOptions({.symbologies = 0x400}), kLinearInvalidRequest);
+  EXPECT_EQ(CheckLinearEngineOptions({.symbologies = 0x1, .module_width = 1}), kLinearInvalidRequest);
+  const LinearEngineOptions code39{.symbologies = LinearSymbologyFlag(BarcodeTypeIndex::kCode39)};
+  EXPECT_EQ(CheckLinearEngineOptions(code39), kLinearOk);
+
+  Tetragon bars;
+  const Image page = InFormat(PageWith(EncodeSymbol(Zint::kCode39, "AB12"), {}, &bars), PixelFormat::kBitonal);
+  LinearDecodeRequest request{.image = page, .flags = kScanRowsForward | kScanFromTop, .line_step = 3, .dpi = 300};
+  const LinearSymbolBand read = DecodeLinearBarcodes(code39, request);
+  ASSERT_EQ(read.symbols.size(), 1U);
+  EXPECT_EQ(read.symbols[0].text, "AB12");
+  EXPECT_GT(read.lines_scanned, 2);
+  EXPECT_FALSE(read.partial);
+
+  // The first lines lie above the bars.
+  request.line_limit = 2;
+  const LinearSymbolBand limited = DecodeLinearBarcodes(code39, request);
+  EXPECT_TRUE(limited.symbols.empty());
+  EXPECT_EQ(limited.lines_scanned, 2);
+  EXPECT_FALSE(limited.partial);
+
+  // Without the check character that is asked for, the start is seen on every line and nothing is read.
+  request.line_limit = 0;
+  request.flags |= kScanRequireCheck;
+  const LinearSymbolBand unread = DecodeLinearBarcodes(code39, request);
+  EXPECT_TRUE(unread.symbols.empty());
+  ASSERT_TRUE(unread.partial);
+  EXPECT_EQ(unread.partial->symbologies, code39.symbologies);
+  EXPECT_FALSE(unread.partial->reversed);
+  EXPECT_NEAR(unread.partial->column, bars.top_left.x, 2);
+  EXPECT_GT(unread.partial->row, bars.top_left.y);
+  EXPECT_LT(unread.partial->row, bars.bottom_left.y);
+
+  request.line_step = 0;
+  EXPECT_EQ(DecodeLinearBarcodes(code39, request).status, kLinearInvalidRequest);
 }
 
 TEST(LinearEngine, FindsNothingInPlainText) {

@@ -39,13 +39,16 @@ int GetLinearEngineResolution(int dpi) {
   return std::ranges::binary_search(kKnown, dpi) ? dpi : kReferenceDpi;
 }
 
-Status CheckLinearEngineOptions(const LinearEngineOptions& options) {
+LinearEngineStatus CheckLinearEngineOptions(const LinearEngineOptions& options) {
   const bool is_postnet = (options.symbologies & LinearSymbologyFlag(kPostnet)) != 0;
-  if (options.symbologies == 0 || (options.symbologies & ~kAllSymbologies) != 0) return kInvalidParameter;
-  return options.module_width == 1 && !is_postnet ? kInvalidParameter : kOk;
+  if (options.symbologies == 0 || (options.symbologies & ~kAllSymbologies) != 0) return kLinearInvalidRequest;
+  return options.module_width == 1 && !is_postnet ? kLinearInvalidRequest : kLinearOk;
 }
 
 LinearSymbolBand DecodeLinearBarcodes(const LinearEngineOptions& options, const LinearDecodeRequest& request) {
+  if (request.image.empty() || request.line_step <= 0 || request.first_row >= request.image.height()) {
+    return {.status = kLinearInvalidRequest};
+  }
   const auto has = [&](int flags) { return (request.flags & flags) != 0; };
   const int dpi = GetLinearEngineResolution(request.dpi);
   const linear::WidthFamilies families(options.module_width, WideRatioOf(options),
@@ -56,7 +59,8 @@ LinearSymbolBand DecodeLinearBarcodes(const LinearEngineOptions& options, const 
       .axis = request.axis,
       .flags = request.flags,
       .symbologies = options.symbologies,
-      .line_step = std::max(request.line_step, 1),
+      .line_limit = std::max(request.line_limit, 0),
+      .line_step = request.line_step,
       .edge_tolerance = request.edge_tolerance,
       .lead_words = LeadWordsAt(dpi),
       .window = linear::IdentificationWindow(options.symbologies),

@@ -140,7 +140,7 @@ LineOutcome RunExtractor::Decode(const Candidate& candidate, PixelPoint first_ba
   const Symbology& symbology = *candidate.identified->symbology;
   const std::span<const int16_t> widths = std::span(widths_).first(candidate.count);
   LineOutcome outcome{DecodeLinearSymbol(scan_, *candidate.identified, widths), LinearSymbologyFlag(symbology.type),
-                      first_bar.x};
+                      first_bar.x, candidate.identified->reversed};
   if (!outcome.symbol) return outcome;
   outcome.symbol->row = first_bar.y;
   outcome.symbol->columns = {first_bar.x, candidate.end.x - 1};

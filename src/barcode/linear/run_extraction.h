@@ -18,6 +18,7 @@ struct LineAttempt {
 struct LineOutcome : DecodedWidths {
   int identified = 0;  // its symbology flag, or 0
   int column = 0;      // of its first bar
+  bool reversed = false;
 };
 
 class RunExtractor {

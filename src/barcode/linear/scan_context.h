@@ -22,6 +22,7 @@ struct LinearScanContext {
   Axis axis;   // along which the page is read
   int flags;   // LinearScanFlags
   int symbologies;
+  int line_limit;  // counted lines; 0 for all
   int line_step;
   int edge_tolerance;
   int lead_words;  // of white before a first bar
