@@ -27,7 +27,6 @@ enum LinearScanFlags {
 // What the engine answers to a request.
 enum LinearEngineStatus : uint32_t {
   kLinearOk = 0,
-  kLinearSlotInUse = 0x20001001,
   kLinearInvalidRequest = 0x20001009,  // no symbology or one unknown, a module of one pixel, an empty strip or step
 };
 
