@@ -66,10 +66,12 @@ PlacedFind PlaceOnPage(const LinearPathContext& context, Axis axis, LinearSymbol
 }
 
 // Each strip starts beyond the bars that were read last.
-void WalkStrips(const LinearPathContext& context, ImageView image, Axis axis, Vector<PlacedFind>& finds) {
+void WalkStrips(const LinearPathContext& context, ImageView page, ImageView image, Axis axis,
+                Vector<PlacedFind>& finds) {
   LinearDecodeRequest request = context.request;
   request.image = image;
   request.axis = axis;
+  request.page = page;
   while (request.first_row < image.height() && Count(finds) < context.per_page_max) {
     LinearSymbolBand band = DecodeLinearBarcodes(context.options, request);
     if (band.status != kLinearOk || band.symbols.empty()) return;
@@ -109,10 +111,11 @@ Result<LinearFinds> RunLinearBarcodeEngine(const BarcodeSettings& settings, Imag
   if (CheckLinearEngineOptions(context.options) != kLinearOk) return kInvalidParameter;
   Vector<PlacedFind> finds;
   if ((context.request.flags & (kScanRowsForward | kScanRowsBackward)) != 0) {
-    WalkStrips(context, bitonal, Axis::kHorizontal, finds);
+    WalkStrips(context, bitonal, bitonal, Axis::kHorizontal, finds);
   }
   if ((context.request.flags & (kScanColumnsForward | kScanColumnsBackward)) != 0) {
-    WalkStrips(context, RotateQuarterAndFlip(bitonal), Axis::kVertical, finds);
+    // The copy serves the tracing of bar edges and the measuring of a symbol's band; the scan lines read the page.
+    WalkStrips(context, bitonal, RotateQuarterAndFlip(bitonal), Axis::kVertical, finds);
   }
   return WithoutContainedDuplicates(std::move(finds));
 }

@@ -75,6 +75,21 @@ TEST(LinearEngine, ReadsEverySymbologyInFourDirectionsAndSkewed) {
   }
 }
 
+// Columns are sampled on every second row, so an edge is placed to two rows and a module of 2.5 pixels can measure 2
+// or 4; whole multiples of the sampling and modules of five pixels and more are read.
+TEST(LinearEngine, ReadsColumnsDownThePageItself) {
+  for (const Sample& sample : {kCode39, kCode128, kInterleaved, kSamples[3]}) {
+    for (const double module : {2, 3, 5, 6}) {
+      for (const double degrees : {90, 270, 93}) {
+        EXPECT_THAT(Read(sample.operations(), EncodeSymbol(sample.symbology, sample.encoded),
+                         {.module = module, .row_height = 50, .degrees = degrees}),
+                    ElementsAre(sample.read))
+            << sample.type << ", module " << module << " at " << degrees;
+      }
+    }
+  }
+}
+
 TEST(LinearEngine, ReadsModulesOfTwoToFourteenPixelsAtBothRatios) {
   for (const Sample& sample : {kCode39, kCode128, kInterleaved, kSamples[3]}) {
     std::vector<ModuleRows> forms = {EncodeSymbol(sample.symbology, sample.encoded)};

@@ -46,7 +46,9 @@ LinearEngineStatus CheckLinearEngineOptions(const LinearEngineOptions& options) 
 }
 
 LinearSymbolBand DecodeLinearBarcodes(const LinearEngineOptions& options, const LinearDecodeRequest& request) {
-  if (request.image.empty() || request.line_step <= 0 || request.first_row >= request.image.height()) {
+  const bool lacks_page = request.axis == Axis::kVertical && (request.page.width() != request.image.height() ||
+                                                              request.page.height() != request.image.width());
+  if (request.image.empty() || lacks_page || request.line_step <= 0 || request.first_row >= request.image.height()) {
     return {.status = kLinearInvalidRequest};
   }
   const auto has = [&](int flags) { return (request.flags & flags) != 0; };
@@ -55,6 +57,7 @@ LinearSymbolBand DecodeLinearBarcodes(const LinearEngineOptions& options, const 
                                        has(kScanHeavyPrint | kScanLightPrint));
   const linear::LinearScanContext scan{
       .image = request.image,
+      .page = request.axis == Axis::kVertical ? request.page : request.image,
       .strip = {0, request.first_row, request.image.width() - 1, request.image.height() - 1},
       .axis = request.axis,
       .flags = request.flags,

@@ -39,6 +39,7 @@ struct LinearEngineOptions {
 struct LinearDecodeRequest {
   ImageView image;
   Axis axis = Axis::kHorizontal;  // vertical: the image is the page transposed
+  ImageView page;                 // vertical: the page itself, down whose columns the scan lines run
   int first_row = 0;              // of the strip, which runs to the bottom of the image
   int flags = 0;
   int line_limit = 0;  // scan lines in each direction; 0 for all

@@ -50,7 +50,7 @@ class RowScanner {
 
   // Narrows the attempt to what it met, and says whether that had a start pattern.
   bool Try(LineAttempt& attempt) {
-    LineOutcome outcome = extractor_.ExtractRowRuns(attempt);
+    LineOutcome outcome = extractor_.ExtractRuns(attempt);
     if (outcome.identified != 0) attempt.subset = outcome.identified;
     if (outcome.start_seen) attempt.start_column = outcome.column;
     symbol_ = std::move(outcome.symbol);

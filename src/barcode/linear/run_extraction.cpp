@@ -1,6 +1,7 @@
 #include "barcode/linear/run_extraction.h"
 
 #include "barcode/linear/bar_follower.h"
+#include "barcode/linear/byte_tables.h"
 
 namespace yelm::linear {
 namespace {
@@ -65,6 +66,78 @@ class LineWalker {
   int phase_ = 0;
 };
 
+// Columns are sampled on every second row, in the byte of eight pixels that holds the line's pixel.
+constexpr int kColumnSampleRows = 2;
+constexpr int kColumnSkipFrom = 40;  // rows before an expected symbol beyond which the start is moved
+constexpr int kColumnLeadRows = 34;
+constexpr int kColumnSamplesWithoutStart = 50;  // that end a retry
+
+// The black pixels of the byte of `page` that holds the pixel, leftmost first; white outside the page.
+uint8_t BlackByteAt(ImageView page, int row, int column) {
+  if (!page.bounds().Contains(column, row)) return 0;
+  return kBlackLeftFirst[page.row(row)[column / 8]];
+}
+
+// A sample of a column is black by its own pixel, or by the count of black pixels across the column: in its byte on a
+// steep line, which soon leaves a leaning bar, else in the three bytes around it.
+struct ColumnVote {
+  bool counts = false;
+  bool wide = false;
+  int needed = 1;
+};
+
+ColumnVote ColumnVoteOf(const LinearScanContext& scan, const CrossingLine& line) {
+  const bool wide = !line.is_steep;
+  if (scan.Has(kScanHeavyPrint)) return {true, wide, wide ? 21 : 8};
+  if (scan.Has(kScanLightPrint)) return {true, wide, wide ? 6 : 2};
+  return {true, wide, wide ? 12 : 5};
+}
+
+// Walks down a column of the page along a crossing line. Its position is that in the transposed strip: along the
+// column first, then across it.
+class ColumnWalker {
+ public:
+  ColumnWalker(const LinearScanContext& scan, const CrossingLine& line, ColumnVote vote, PixelPoint start)
+      : page_(scan.page), last_row_(scan.strip.right), line_(line), vote_(vote), at_(start) {}
+
+  PixelPoint position() const { return at_; }
+  bool at_end() const { return at_.x > last_row_; }
+
+  // As `LineWalker::Cross`, in steps of a sample.
+  int Cross(bool black, int limit) {
+    const int first = at_.x;
+    const int last = std::min(last_row_, first + limit - 1);
+    int diagonals = 0;
+    while (at_.x <= last && IsOnBlack() == black) {
+      for (int step = 0; step < kColumnSampleRows; ++step) {
+        const int columns = line_.row_steps[phase_];
+        at_.y += columns;
+        diagonals += columns != 0 ? 1 : 0;
+        if (++phase_ == line_.period) phase_ = 0;
+        ++at_.x;
+      }
+    }
+    return at_.x - first + (diagonals + 1) / 3;
+  }
+
+ private:
+  bool IsOnBlack() const {
+    const uint8_t byte = BlackByteAt(page_, at_.x, at_.y);
+    if (!vote_.counts) return (byte >> (at_.y & 7) & 1) != 0;
+    int count = kBitCounts[byte];
+    if (vote_.wide)
+      count += kBitCounts[BlackByteAt(page_, at_.x, at_.y - 8)] + kBitCounts[BlackByteAt(page_, at_.x, at_.y + 8)];
+    return count >= vote_.needed;
+  }
+
+  ImageView page_;
+  int last_row_;
+  const CrossingLine& line_;
+  ColumnVote vote_;
+  PixelPoint at_;
+  int phase_ = 0;
+};
+
 // Where the white that begins with the first all-white word from `x` on is counted from.
 int NextWhiteStretch(const LinearScanContext& scan, int x, int y) {
   const auto is_white = [&](int first, int count) {
@@ -112,10 +185,17 @@ RunExtractor::Candidate RunExtractor::MeasureCandidate(const LineAttempt& attemp
   // On another row a leaning bar lies up to as many columns aside.
   const int run_up = line.row_shift != 0 ? std::abs(line.row_shift) + 2 : 0;
   const bool votes = attempt.round == kVotedRound && !SlantRequestOf(attempt).follows_curve;
-  LineWalker walker(scan_, line, votes ? VoteOf(scan_, line) : Vote(),
-                    {first_bar.x - run_up, first_bar.y + line.row_shift});
-  walker.Cross(false, run_up + kWordPixels);
+  const PixelPoint start{first_bar.x - run_up, first_bar.y + line.row_shift};
+  const auto measure = [&](auto walker) {
+    walker.Cross(false, run_up + kWordPixels);
+    return MeasureRuns(attempt, walker);
+  };
+  if (scan_.axis == Axis::kHorizontal)
+    return measure(LineWalker(scan_, line, votes ? VoteOf(scan_, line) : Vote(), start));
+  return measure(ColumnWalker(scan_, line, votes ? ColumnVoteOf(scan_, line) : ColumnVote(), start));
+}
 
+RunExtractor::Candidate RunExtractor::MeasureRuns(const LineAttempt& attempt, auto& walker) {
   Candidate candidate{.first = walker.position(), .end = walker.position()};
   for (int count = 0; count < kMaxRuns && !walker.at_end();) {
     const bool is_bar = count % 2 == 0;
@@ -175,6 +255,44 @@ LineOutcome RunExtractor::ExtractRowRuns(const LineAttempt& attempt) {
     if (candidate.identified) return Decode(candidate, line->row_shift != 0 ? candidate.first : PixelPoint{x, y});
     if (scan_.Has(kScanOnePass)) break;
     white_from = NextWhiteStretch(scan_, std::max(candidate.end.x, white_from), y);
+  }
+  return {};
+}
+
+// A candidate is the first black sample after enough white whose byte holds the end of a bar. The edge is traced from
+// the three pixels on the bar's side of the byte, and the first-bit table puts the line on a pixel near the byte's
+// middle.
+LineOutcome RunExtractor::ExtractColumnRuns(const LineAttempt& attempt) {
+  const int column = attempt.row;
+  const int last = scan_.strip.right;
+  int row = scan_.strip.left;
+  if (attempt.start_column - row > kColumnSkipFrom) row = attempt.start_column - kColumnLeadRows;
+  const bool looks_close = attempt.retry != 0 || scan_.Has(kScanOnePass);
+  const int lead = kWordPixels * (looks_close ? 1 : scan_.lead_words);
+  const int byte_start = column & ~7;
+
+  int white = 0;
+  for (int samples = 0; row <= last; row += kColumnSampleRows) {
+    if (looks_close && samples++ == kColumnSamplesWithoutStart) return {};
+    const uint8_t byte = BlackByteAt(scan_.page, row, column);
+    if (byte == 0) {
+      white += kColumnSampleRows;
+      continue;
+    }
+    const uint8_t end = kRunEnds[byte];
+    const bool has_lead = white >= lead;
+    white = 0;
+    if (!has_lead || end == kNoRunEnd) continue;
+    const int traced_from = byte_start + (end == kBlackToTheRight ? 6 : 1);
+    const std::optional<CrossingLine> line =
+        TraceBarSlant(scan_.image, {row, traced_from}, SlantRequestOf(attempt), slope_);
+    if (!line) continue;
+    const PixelPoint first_bar{row, byte_start + kFirstBits[byte]};
+    const Candidate candidate = MeasureCandidate(attempt, first_bar, *line);
+    if (candidate.identified) return Decode(candidate, line->row_shift != 0 ? candidate.first : first_bar);
+    if (scan_.Has(kScanOnePass)) break;
+    samples = 0;
+    row = std::max(row, candidate.end.x - kColumnSampleRows);
   }
   return {};
 }
