@@ -28,42 +28,18 @@ Vote VoteOf(const LinearScanContext& scan, const CrossingLine& line) {
   return {rows, line.is_steep ? 2 : 5};
 }
 
-// Walks along a crossing line, run by run.
-class LineWalker {
- public:
-  LineWalker(const LinearScanContext& scan, const CrossingLine& line, Vote vote, PixelPoint start)
-      : image_(scan.image), last_column_(scan.strip.right), line_(line), vote_(vote), at_(start) {}
+// A row of the strip, sampled pixel by pixel.
+struct RowSampler {
+  static constexpr int kPixels = 1;
 
-  PixelPoint position() const { return at_; }
-  bool at_end() const { return at_.x > last_column_; }
-
-  // The length of the run, but no more than about `limit`. A diagonal step is a third longer than a plain one.
-  int Cross(bool black, int limit) {
-    const int first = at_.x;
-    const int last = std::min(last_column_, first + limit - 1);
-    int diagonals = 0;
-    for (; at_.x <= last && IsOnBlack() == black; ++at_.x) {
-      const int rows = line_.row_steps[phase_];
-      at_.y += rows;
-      diagonals += rows != 0 ? 1 : 0;
-      if (++phase_ == line_.period) phase_ = 0;
-    }
-    return at_.x - first + (diagonals + 1) / 3;
-  }
-
- private:
-  bool IsOnBlack() const {
+  bool IsBlack(PixelPoint at) const {
     int votes = 0;
-    for (int row = 0; row < vote_.rows; ++row) votes += IsBlackAt(image_, at_.x, at_.y + row) ? 1 : 0;
-    return votes >= vote_.needed;
+    for (int row = 0; row < vote.rows; ++row) votes += IsBlackAt(image, at.x, at.y + row) ? 1 : 0;
+    return votes >= vote.needed;
   }
 
-  ImageView image_;
-  int last_column_;
-  const CrossingLine& line_;
-  Vote vote_;
-  PixelPoint at_;
-  int phase_ = 0;
+  ImageView image;
+  Vote vote;
 };
 
 // Columns are sampled on every second row, in the byte of eight pixels that holds the line's pixel.
@@ -93,47 +69,53 @@ ColumnVote ColumnVoteOf(const LinearScanContext& scan, const CrossingLine& line)
   return {true, wide, wide ? 12 : 5};
 }
 
-// Walks down a column of the page along a crossing line. Its position is that in the transposed strip: along the
-// column first, then across it.
-class ColumnWalker {
+// A column of the page itself, at a position taken as in the transposed strip: along the column first, then across.
+struct ColumnSampler {
+  static constexpr int kPixels = kColumnSampleRows;
+
+  bool IsBlack(PixelPoint at) const {
+    const uint8_t byte = BlackByteAt(page, at.x, at.y);
+    if (!vote.counts) return (byte >> (at.y & 7) & 1) != 0;
+    int count = kBitCounts[byte];
+    if (vote.wide)
+      count += kBitCounts[BlackByteAt(page, at.x, at.y - 8)] + kBitCounts[BlackByteAt(page, at.x, at.y + 8)];
+    return count >= vote.needed;
+  }
+
+  ImageView page;
+  ColumnVote vote;
+};
+
+// Walks along a crossing line, run by run, a sample at a time.
+template <typename Sampler>
+class LineWalker {
  public:
-  ColumnWalker(const LinearScanContext& scan, const CrossingLine& line, ColumnVote vote, PixelPoint start)
-      : page_(scan.page), last_row_(scan.strip.right), line_(line), vote_(vote), at_(start) {}
+  LineWalker(const LinearScanContext& scan, const CrossingLine& line, Sampler sampler, PixelPoint start)
+      : last_(scan.strip.right), line_(line), sampler_(sampler), at_(start) {}
 
   PixelPoint position() const { return at_; }
-  bool at_end() const { return at_.x > last_row_; }
+  bool at_end() const { return at_.x > last_; }
 
-  // As `LineWalker::Cross`, in steps of a sample.
+  // The length of the run, but no more than about `limit`. A diagonal step is a third longer than a plain one.
   int Cross(bool black, int limit) {
     const int first = at_.x;
-    const int last = std::min(last_row_, first + limit - 1);
+    const int last = std::min(last_, first + limit - 1);
     int diagonals = 0;
-    while (at_.x <= last && IsOnBlack() == black) {
-      for (int step = 0; step < kColumnSampleRows; ++step) {
-        const int columns = line_.row_steps[phase_];
-        at_.y += columns;
-        diagonals += columns != 0 ? 1 : 0;
+    while (at_.x <= last && sampler_.IsBlack(at_) == black) {
+      for (int step = 0; step < Sampler::kPixels; ++step, ++at_.x) {
+        const int rows = line_.row_steps[phase_];
+        at_.y += rows;
+        diagonals += rows != 0 ? 1 : 0;
         if (++phase_ == line_.period) phase_ = 0;
-        ++at_.x;
       }
     }
     return at_.x - first + (diagonals + 1) / 3;
   }
 
  private:
-  bool IsOnBlack() const {
-    const uint8_t byte = BlackByteAt(page_, at_.x, at_.y);
-    if (!vote_.counts) return (byte >> (at_.y & 7) & 1) != 0;
-    int count = kBitCounts[byte];
-    if (vote_.wide)
-      count += kBitCounts[BlackByteAt(page_, at_.x, at_.y - 8)] + kBitCounts[BlackByteAt(page_, at_.x, at_.y + 8)];
-    return count >= vote_.needed;
-  }
-
-  ImageView page_;
-  int last_row_;
+  int last_;
   const CrossingLine& line_;
-  ColumnVote vote_;
+  Sampler sampler_;
   PixelPoint at_;
   int phase_ = 0;
 };
@@ -190,9 +172,11 @@ RunExtractor::Candidate RunExtractor::MeasureCandidate(const LineAttempt& attemp
     walker.Cross(false, run_up + kWordPixels);
     return MeasureRuns(attempt, walker);
   };
-  if (scan_.axis == Axis::kHorizontal)
-    return measure(LineWalker(scan_, line, votes ? VoteOf(scan_, line) : Vote(), start));
-  return measure(ColumnWalker(scan_, line, votes ? ColumnVoteOf(scan_, line) : ColumnVote(), start));
+  if (scan_.axis == Axis::kHorizontal) {
+    return measure(LineWalker(scan_, line, RowSampler{scan_.image, votes ? VoteOf(scan_, line) : Vote()}, start));
+  }
+  return measure(
+      LineWalker(scan_, line, ColumnSampler{scan_.page, votes ? ColumnVoteOf(scan_, line) : ColumnVote()}, start));
 }
 
 RunExtractor::Candidate RunExtractor::MeasureRuns(const LineAttempt& attempt, auto& walker) {
