@@ -252,6 +252,17 @@ TEST(LinearEngine, AnswersWithItsStatusTheLinesItScannedAndAStartItCouldNotRead)
   EXPECT_GT(unread.partial->row, bars.top_left.y);
   EXPECT_LT(unread.partial->row, bars.bottom_left.y);
 
+  // One pass looks only near the strip's left edge, and from the middle; there it reports the first start it sees.
+  const ModuleRows rows = EncodeSymbol(Zint::kCode39, "AB12");
+  Image near_edge = BlankPage({Count(rows[0]) * 3 + 100, 250});
+  DrawSymbol(near_edge, rows, {.centre = {Count(rows[0]) * 1.5 + 50, 125}});
+  const Image bitonal = InFormat(near_edge, PixelFormat::kBitonal);
+  request.image = bitonal;
+  request.flags = kScanRowsForward | kScanRequireCheck | kScanOnePass;
+  const LinearSymbolBand once = DecodeLinearBarcodes(code39, request);
+  ASSERT_TRUE(once.partial);
+  EXPECT_EQ(once.partial->row, 125);
+
   request.line_step = 0;
   EXPECT_EQ(DecodeLinearBarcodes(code39, request).status, kLinearInvalidRequest);
 }
