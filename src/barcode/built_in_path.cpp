@@ -97,8 +97,9 @@ Result<BarcodeResults> ReadBarcodesWithBuiltInEngine(const BarcodeSettings& sett
     scale = {kReducedDpi / image.x_dpi(), kReducedDpi / image.y_dpi()};
     YELM_ASSIGN(copy, ScaleImageByFactors(gray(), scale.x, scale.y));
   }
-  YELM_ASSIGN(Vector<engine::OKU_BarcodeResult> results, engine::OKU_BarcodeEngine_Recognize(handle, gray()));
-  return ConvertEngineResults(std::move(results), scale, settings, image.x_dpi());
+  // A refused recognition holds no results, which is no failure of the page.
+  engine::OKU_Recognition recognition = engine::OKU_BarcodeEngine_Recognize(handle, gray());
+  return ConvertEngineResults(std::move(recognition.results), scale, settings, image.x_dpi());
 }
 
 }  // namespace yelm

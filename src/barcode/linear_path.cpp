@@ -37,7 +37,7 @@ void ConvertLinearResultToBarcodeRecord(const LinearBarcodeResult& find, uint8_t
   barcode.threshold = threshold;
   barcode.valid = true;
   barcode.corners = corners;
-  barcode.centre = CentrePixelOf(corners);
+  barcode.centre = BarcodeCentreOf(corners);
   barcode.width = RoundToInt(ComputePointDistance(corners.top_left, corners.top_right));
   barcode.height = RoundToInt(ComputePointDistance(corners.top_left, corners.bottom_left));
   if (!ReadsAlongRows(find.direction)) std::swap(barcode.width, barcode.height);

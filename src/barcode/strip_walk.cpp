@@ -66,13 +66,15 @@ PlacedFind PlaceOnPage(const LinearPathContext& context, Axis axis, LinearSymbol
 }
 
 // Each strip starts beyond the bars that were read last.
-void WalkStrips(const LinearPathContext& context, ImageView image, Axis axis, Vector<PlacedFind>& finds) {
+void WalkStrips(const LinearPathContext& context, ImageView page, ImageView image, Axis axis,
+                Vector<PlacedFind>& finds) {
   LinearDecodeRequest request = context.request;
   request.image = image;
   request.axis = axis;
+  request.page = page;
   while (request.first_row < image.height() && Count(finds) < context.per_page_max) {
     LinearSymbolBand band = DecodeLinearBarcodes(context.options, request);
-    if (band.symbols.empty()) return;
+    if (band.status != kLinearOk || band.symbols.empty()) return;
     const int count = std::min({Count(band.symbols), context.per_line_max, context.per_page_max - Count(finds)});
     for (int i = 0; i < count; ++i)
       finds.push_back(PlaceOnPage(context, axis, std::move(band.symbols[i]), band.height));
@@ -106,13 +108,14 @@ LinearFinds WithoutContainedDuplicates(Vector<PlacedFind> finds) {
 Result<LinearFinds> RunLinearBarcodeEngine(const BarcodeSettings& settings, ImageView bitonal) {
   const LinearPathContext context = ContextOf(settings, bitonal.x_dpi());
   if (context.options.symbologies == 0) return LinearFinds();
-  YELM_TRY(CheckLinearEngineOptions(context.options));
+  if (CheckLinearEngineOptions(context.options) != kLinearOk) return kInvalidParameter;
   Vector<PlacedFind> finds;
   if ((context.request.flags & (kScanRowsForward | kScanRowsBackward)) != 0) {
-    WalkStrips(context, bitonal, Axis::kHorizontal, finds);
+    WalkStrips(context, bitonal, bitonal, Axis::kHorizontal, finds);
   }
   if ((context.request.flags & (kScanColumnsForward | kScanColumnsBackward)) != 0) {
-    WalkStrips(context, RotateQuarterAndFlip(bitonal), Axis::kVertical, finds);
+    // The copy serves the tracing of bar edges and the measuring of a symbol's band; the scan lines read the page.
+    WalkStrips(context, bitonal, RotateQuarterAndFlip(bitonal), Axis::kVertical, finds);
   }
   return WithoutContainedDuplicates(std::move(finds));
 }

@@ -62,24 +62,27 @@ struct CrossedBars {
   PixelPoint end;  // just behind the last
 };
 
-// The first bars show how wide an element can be, and white of more than twice that ends the symbol. The dead zone of a
-// patch code is narrower than two of its thick bars, so there only the last bar is measured.
-std::optional<CrossedBars> CrossBars(Crossing line, int bars_to_count, bool is_patch_code) {
+// The gaps between the first bars and the last of them show how wide an element can be, and white of twice that ends
+// the symbol. The widths of the earlier bars are left out: a start character or the thick bars of a patch code would
+// otherwise stretch the quiet zone over a neighbour or the dead zone.
+std::optional<CrossedBars> CrossBars(Crossing line, int bars_to_count) {
   CrossedBars crossed;
   int widest = 0;
+  int width = 0;
   for (int bar = 0; bar < bars_to_count; ++bar) {
     const int gap = line.Cross(false);
+    if (bar > 0) widest = std::max(widest, gap);
     crossed.starts.push_back(line.position());
-    const int width = line.Cross(true);
+    width = line.Cross(true);
     if (!line.is_inside()) return std::nullopt;
-    widest = std::max({widest, bar > 0 ? gap : 0, !is_patch_code || bar + 1 == bars_to_count ? width : 0});
   }
+  const int quiet_zone = 2 * std::max(widest, width);
   for (;;) {
     crossed.starts.push_back(line.position());
     line.Cross(true);
     if (!line.is_inside()) return std::nullopt;
     crossed.end = line.position();
-    if (line.Cross(false, 2 * widest + 1) > 2 * widest || !line.is_inside()) return crossed;
+    if (line.Cross(false, quiet_zone) == quiet_zone || !line.is_inside()) return crossed;
   }
 }
 
@@ -93,9 +96,8 @@ std::optional<SidePoints> TraceSides(const BarcodeOutlineSettings& settings, con
   const PixelPoint middle = OnLine(line, from_row + (first.bottom.y - from_row) / 2);
   if (middle.x < kRunUp || !bars.Contains(middle)) return std::nullopt;
 
-  const auto crossed =
-      CrossBars({bars, {middle.x - kRunUp, middle.y}, line.slope},
-                type < BarcodeTypeIndex::kL2of5 ? settings.bars_to_check : kFewBars, IsPatchCode(type));
+  const auto crossed = CrossBars({bars, {middle.x - kRunUp, middle.y}, line.slope},
+                                 type < BarcodeTypeIndex::kL2of5 ? settings.bars_to_check : kFewBars);
   if (!crossed) return std::nullopt;
   BarEdge last = TraceBarEdge(bars, crossed->end, Side::kRight);
 
@@ -171,7 +173,7 @@ void MergeLinearBarcodeResults(LinearFinds& finds) {
   for (int i = 0; i < Count(finds);) {
     const Tetragon& outline = *finds[i].outline;
     const auto twin = std::find_if(finds.begin() + i + 1, finds.end(), [&](const LinearBarcodeResult& other) {
-      return AreAtSamePlace(outline, CentrePixelOf(outline), *other.outline);
+      return AreAtSamePlace(outline, BarcodeCentreOf(outline), *other.outline);
     });
     if (twin == finds.end()) {
       ++i;
@@ -181,13 +183,8 @@ void MergeLinearBarcodeResults(LinearFinds& finds) {
   }
 }
 
-PixelPoint CentrePixelOf(const Tetragon& outline) {
-  const Point centre = CentreOf(outline);
-  return {TruncToInt(centre.x), TruncToInt(centre.y)};
-}
-
 bool AreAtSamePlace(const Tetragon& a, PixelPoint centre_of_a, const Tetragon& b) {
-  const PixelPoint centre_of_b = CentrePixelOf(b);
+  const PixelPoint centre_of_b = BarcodeCentreOf(b);
   return IsPointInTetragon(b, centre_of_a.x, centre_of_a.y) || IsPointInTetragon(a, centre_of_b.x, centre_of_b.y);
 }
 

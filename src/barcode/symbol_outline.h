@@ -11,7 +11,6 @@ void RefineBarcodeCorners(const BarcodeOutlineSettings& settings, ImageView bito
 // Drops the finds without an outline and, of two at the same place, the one with the shorter text or else the later.
 void MergeLinearBarcodeResults(LinearFinds& finds);
 
-PixelPoint CentrePixelOf(const Tetragon& outline);
 // Whether the centre of either lies in the other.
 bool AreAtSamePlace(const Tetragon& a, PixelPoint centre_of_a, const Tetragon& b);
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/containers.h"
+
 namespace yelm {
 
 // The value whose pattern this is.
@@ -24,6 +26,16 @@ inline constexpr std::array kTwoOfFivePatterns = {0b00110, 0b10001, 0b01001, 0b1
 // By value. Code 93 has the same.
 inline constexpr std::string_view kCode39Alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 inline constexpr char kCode39StartStop = '*';
+
+// Its last character is the sum of the others' values, modulo 43.
+constexpr bool EndsWithCode39Check(std::string_view text) {
+  size_t sum = 0;
+  for (const char c : text.substr(0, text.size() - 1)) sum += kCode39Alphabet.find(c);
+  return kCode39Alphabet[sum % kCode39Alphabet.size()] == text.back();
+}
+
+// Full-ASCII Code 39 and Code 93 alike: what "%" followed by A to Z stands for.
+inline constexpr std::string_view kPercentShiftedLetters("\x1B\x1C\x1D\x1E\x1F;<=>?[\\]^_{|}~\x7F\0@`\x7F\x7F\x7F", 26);
 
 // The five bars give a digit and the one wide space a decade, except that four characters have only wide spaces.
 constexpr std::optional<char> Code39CharacterOf(int bars, int spaces) {
@@ -58,5 +70,15 @@ inline constexpr std::array kEanParities = {0b000000, 0b001011, 0b001101, 0b0011
                                             0b011001, 0b011100, 0b010101, 0b010110, 0b011010};
 inline constexpr std::array kUpcEParities = {0b111000, 0b110100, 0b110010, 0b110001, 0b101100,
                                              0b100110, 0b100011, 0b101010, 0b101001, 0b100101};
+
+// The ten digits of UPC-A between its number system and its check digit, from the six of UPC-E: the last of them says
+// where zeros were left out.
+inline String ExpandUpcE(std::string_view digits) {
+  const char last = digits[5];
+  if (last <= '2') return String(digits.substr(0, 2)) + last + "0000" + String(digits.substr(2, 3));
+  if (last >= '5') return String(digits.substr(0, 5)) + "0000" + last;
+  const size_t before_zeros = last - '0';
+  return String(digits.substr(0, before_zeros)) + "00000" + String(digits.substr(before_zeros, 5 - before_zeros));
+}
 
 }  // namespace yelm

@@ -1,5 +1,6 @@
 #include "records/barcodes.h"
 
+#include "core/arithmetic.h"
 #include "imaging/geometry/tetragon.h"
 #include "records/stored_list.h"
 
@@ -55,6 +56,11 @@ void SetBarcodeReadingLine(BarcodeRecord& barcode) {
   const Segment end = SideOf(barcode.corners, Opposite(direction->start));
   barcode.reading_start = Midpoint(start.from, start.to);
   barcode.reading_end = Midpoint(end.from, end.to);
+}
+
+PixelPoint BarcodeCentreOf(const Tetragon& corners) {
+  const Point centre = CentreOf(corners);
+  return {TruncToInt(centre.x), TruncToInt(centre.y)};
 }
 
 void OrderBarcodeCorners(Tetragon& corners) {

@@ -60,6 +60,8 @@ using BarcodeResults = Vector<BarcodeRecord>;
 void SetBarcodeReadingLine(BarcodeRecord& barcode);
 // Relabels the corners so that the top side is the one that lies highest and flattest.
 void OrderBarcodeCorners(Tetragon& corners);
+// The mean of the corners, cut towards zero: what a record keeps as its centre.
+PixelPoint BarcodeCentreOf(const Tetragon& corners);
 
 namespace CBarcode {
 

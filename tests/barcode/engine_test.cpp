@@ -24,8 +24,9 @@ const std::string kLongText =
 std::vector<std::string> Read(ImageView page, engine::OKU_EngineHandle handle = {}) {
   handle.direction_flags = 0xF;
   std::vector<std::string> texts;
-  const auto results = engine::OKU_BarcodeEngine_Recognize(handle, page);
-  for (const auto& result : *results) texts.emplace_back(result.text);
+  const engine::OKU_Recognition recognition = engine::OKU_BarcodeEngine_Recognize(handle, page);
+  EXPECT_EQ(recognition.error_code, engine::kOkuNoError);
+  for (const auto& result : recognition.results) texts.emplace_back(result.text);
   return texts;
 }
 
@@ -128,6 +129,20 @@ TEST(BuiltInEngine, ReadsNothingFromWrongChecksOrPlainText) {
   for (const Size size : {Size{1, 1}, Size{300, 1}, Size{2, 300}}) {
     EXPECT_THAT(Read(RandomImage(size, PixelFormat::kGray)), IsEmpty());
   }
+}
+
+TEST(BuiltInEngine, RefusesAHandleItCannotServeWithAMessage) {
+  const Image page = PageWith(EncodeSymbol(Zint::kCode128, "refused"));
+  for (const engine::OKU_EngineHandle handle :
+       {engine::OKU_EngineHandle{.symbology_mask = 0}, engine::OKU_EngineHandle{.direction_flags = 256},
+        engine::OKU_EngineHandle{.direction_flags = 1, .max_results = -1}}) {
+    const engine::OKU_Recognition recognition = engine::OKU_BarcodeEngine_Recognize(handle, page);
+    EXPECT_EQ(recognition.error_code, engine::kOkuInvalidParameter);
+    EXPECT_STREQ(recognition.message, "Invalid parameter to OKU_BarcodeEngine_Recognize");
+    EXPECT_THAT(recognition.results, IsEmpty());
+  }
+  EXPECT_THAT(Read(page, {.max_results = 0}), IsEmpty());
+  EXPECT_THAT(Read(page, {.symbology_mask = 0x40}), IsEmpty());
 }
 
 TEST(BuiltInEngine, MeasuresInThePixelsOfAPageOfAnyFormat) {

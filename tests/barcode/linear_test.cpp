@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "barcode/linear/linear_engine.h"
 #include "barcode/symbols.h"
 #include "core/containers.h"
 #include "support/page_call.h"
@@ -69,6 +70,21 @@ TEST(LinearEngine, ReadsEverySymbologyInFourDirectionsAndSkewed) {
         for (int i = 0; i < quarters; ++i)
           corners = {corners.bottom_left, corners.top_left, corners.bottom_right, corners.top_right};
         EXPECT_LT(CornerError(barcodes[0].corners, corners), 4);
+      }
+    }
+  }
+}
+
+// Columns are sampled on every second row, so an edge is placed to two rows and a module of 2.5 pixels can measure 2
+// or 4; whole multiples of the sampling and modules of five pixels and more are read.
+TEST(LinearEngine, ReadsColumnsDownThePageItself) {
+  for (const Sample& sample : {kCode39, kCode128, kInterleaved, kSamples[3]}) {
+    for (const double module : {2, 3, 5, 6}) {
+      for (const double degrees : {90, 270, 93}) {
+        EXPECT_THAT(Read(sample.operations(), EncodeSymbol(sample.symbology, sample.encoded),
+                         {.module = module, .row_height = 50, .degrees = degrees}),
+                    ElementsAre(sample.read))
+            << sample.type << ", module " << module << " at " << degrees;
       }
     }
   }
@@ -199,6 +215,56 @@ TEST(LinearEngine, RefusesATextOfMoreThan256Characters) {
   EXPECT_THAT(Read("_DoBarcodeDetection_6", repeated(230), {.module = 2, .row_height = 40}),
               ElementsAre(std::string(230, 'A')));
   EXPECT_THAT(Read("_DoBarcodeDetection_6", repeated(257), {.module = 2, .row_height = 40}), IsEmpty());
+}
+
+TEST(LinearEngine, AnswersWithItsStatusTheLinesItScannedAndAStartItCouldNotRead) {
+  EXPECT_EQ(CheckLinearEngineOptions({}), kLinearInvalidRequest);
+  EXPECT_EQ(CheckLinearEngineOptions({.symbologies = 0x400}), kLinearInvalidRequest);
+  EXPECT_EQ(CheckLinearEngineOptions({.symbologies = 0x1, .module_width = 1}), kLinearInvalidRequest);
+  const LinearEngineOptions code39{.symbologies = LinearSymbologyFlag(BarcodeTypeIndex::kCode39)};
+  EXPECT_EQ(CheckLinearEngineOptions(code39), kLinearOk);
+
+  Tetragon bars;
+  const Image page = InFormat(PageWith(EncodeSymbol(Zint::kCode39, "AB12"), {}, &bars), PixelFormat::kBitonal);
+  LinearDecodeRequest request{.image = page, .flags = kScanRowsForward | kScanFromTop, .line_step = 3, .dpi = 300};
+  const LinearSymbolBand read = DecodeLinearBarcodes(code39, request);
+  ASSERT_EQ(read.symbols.size(), 1U);
+  EXPECT_EQ(read.symbols[0].text, "AB12");
+  EXPECT_GT(read.lines_scanned, 2);
+  EXPECT_FALSE(read.partial);
+
+  // The first lines lie above the bars.
+  request.line_limit = 2;
+  const LinearSymbolBand limited = DecodeLinearBarcodes(code39, request);
+  EXPECT_TRUE(limited.symbols.empty());
+  EXPECT_EQ(limited.lines_scanned, 2);
+  EXPECT_FALSE(limited.partial);
+
+  // Without the check character that is asked for, the start is seen on every line and nothing is read.
+  request.line_limit = 0;
+  request.flags |= kScanRequireCheck;
+  const LinearSymbolBand unread = DecodeLinearBarcodes(code39, request);
+  EXPECT_TRUE(unread.symbols.empty());
+  ASSERT_TRUE(unread.partial);
+  EXPECT_EQ(unread.partial->symbologies, code39.symbologies);
+  EXPECT_FALSE(unread.partial->reversed);
+  EXPECT_NEAR(unread.partial->column, bars.top_left.x, 2);
+  EXPECT_GT(unread.partial->row, bars.top_left.y);
+  EXPECT_LT(unread.partial->row, bars.bottom_left.y);
+
+  // One pass looks only near the strip's left edge, and from the middle; there it reports the first start it sees.
+  const ModuleRows rows = EncodeSymbol(Zint::kCode39, "AB12");
+  Image near_edge = BlankPage({Count(rows[0]) * 3 + 100, 250});
+  DrawSymbol(near_edge, rows, {.centre = {Count(rows[0]) * 1.5 + 50, 125}});
+  const Image bitonal = InFormat(near_edge, PixelFormat::kBitonal);
+  request.image = bitonal;
+  request.flags = kScanRowsForward | kScanRequireCheck | kScanOnePass;
+  const LinearSymbolBand once = DecodeLinearBarcodes(code39, request);
+  ASSERT_TRUE(once.partial);
+  EXPECT_EQ(once.partial->row, 125);
+
+  request.line_step = 0;
+  EXPECT_EQ(DecodeLinearBarcodes(code39, request).status, kLinearInvalidRequest);
 }
 
 TEST(LinearEngine, FindsNothingInPlainText) {

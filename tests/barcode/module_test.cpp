@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "barcode/linear_path.h"
+#include "barcode/symbol_outline.h"
 #include "barcode/symbols.h"
 #include "imagefiles/image_file.h"
 #include "imaging/geometry/measures.h"
@@ -77,6 +78,15 @@ TEST(BarcodeModule, ALongerReadingTakesThePlaceOfTheCallersBarcode) {
   }
 }
 
+// The caller read only the left part of the symbol, so the centre of the whole reading lies outside the caller's
+// outline, and only the caller's centre tells that both are one symbol.
+TEST(BarcodeModule, AReadingOfTheWholeSymbolReplacesTheCallersPartOfIt) {
+  const std::string given = "_ExternalBarcodeFront_160,85,260,85,160,214,260,214,0,1,3,LAB ";
+  const auto barcodes = ReadBarcodes(given + kCode39, LabelPage());
+  ASSERT_THAT(TextsOf(barcodes), ElementsAre("LABEL"));
+  EXPECT_EQ(barcodes[0].type, "CODE39_EXT");
+}
+
 TEST(BarcodeModule, SurvivesExtremeSettings) {
   const Image page = InFormat(LabelPage(), PixelFormat::kBitonal);
   for (const std::string key :
@@ -103,6 +113,38 @@ TEST(BarcodeModule, AnOutlineAlwaysHasTheSymbolsHeight) {
   // The bars are about 155 pixels high.
   EXPECT_GT(ComputePointDistance(corners.top_left, corners.bottom_left), 120);
   EXPECT_GT(ComputePointDistance(corners.top_right, corners.bottom_right), 120);
+}
+
+// The symbol ends at the first white of twice the widest element among the bars counted first, where only the last
+// of them and the gaps between them are measured: a wide first bar does not widen the quiet zone.
+TEST(BarcodeOutline, EndsAtWhiteOfTwiceTheWidestCountedElement) {
+  struct Case {
+    int first_bar;  // pixels; every other bar and gap is 3
+    int gap;        // before the last three bars
+  };
+  for (const auto [first_bar, gap] : {Case{9, 9}, Case{3, 6}}) {
+    Image page = BlankPage({300, 100});
+    int x = 40;
+    const auto bar = [&](int width, int space) {
+      FillBox(page, {x, 20, x + width - 1, 79}, {});
+      x += width + space;
+    };
+    bar(first_bar, 3);
+    for (int i = 1; i < 15; ++i) bar(3, 3);
+    bar(3, gap);
+    const int symbol_end = x - gap - 1;
+    for (int i = 0; i < 3; ++i) bar(3, 3);
+    LinearFinds finds = {{.type = BarcodeTypeIndex::kCode39,
+                          .text = "X",
+                          .anchor = {36, 40},
+                          .direction = BarcodeOrientation::kLeftToRight}};
+    RefineBarcodeCorners({}, InFormat(page, PixelFormat::kBitonal), finds);
+    ASSERT_TRUE(finds[0].outline) << first_bar;
+    const Tetragon& outline = *finds[0].outline;
+    const double right =
+        std::max({outline.top_left.x, outline.top_right.x, outline.bottom_left.x, outline.bottom_right.x});
+    EXPECT_NEAR(right, symbol_end, 1.5) << first_bar;
+  }
 }
 
 // At 100 dpi, with the bars `distance` pixels from the left edge.

@@ -155,6 +155,61 @@ TEST(GeometricResults, AQuarterTurnSwapsWhatRunsAlongAnAxis) {
   EXPECT_EQ(results.holes.entries[0].half_height, 10);
 }
 
+// A longer reading of a barcode finds the record by its centre, so the centre and the anchor must go where the
+// corners go, and the lengths must follow a scale.
+TEST(GeometricResults, MoveEveryPointOfABarcode) {
+  struct Case {
+    const char* move;
+    std::function<void(GeometricResults&)> apply;
+    PixelPoint anchor, centre;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"turn",
+       [](GeometricResults& r) {
+         RotateAllResultsQuarterTurns(Turn::kQuarter, {400, 200}, r);
+       },
+       {80, 299},
+       {80, 199},
+       200,
+       60},
+      {"deskew",
+       [](GeometricResults& r) {
+         r.page.deskew = {.ShiftX = 10, .ShiftY = 20};
+         DeskewAllResults(r);
+       },
+       {110, 100},
+       {210, 100},
+       200,
+       60},
+      {"scale", [](GeometricResults& r) { ScaleAllResults(2, 0.5, r); }, {200, 40}, {400, 40}, 400, 30},
+      {"shift", [](GeometricResults& r) { ShiftAllResults(-5, 3, r); }, {95, 83}, {195, 83}, 200, 60},
+  };
+  for (const Case& c : cases) {
+    GeometricResults results;
+    const BarcodeRecord read{.anchor = {100, 80},
+                             .width = 200,
+                             .height = 60,
+                             .reading_start = {100, 80},
+                             .reading_end = {300, 80},
+                             .orientation = BarcodeOrientation::kLeftToRight,
+                             .valid = true,
+                             .corners = ToTetragon({100, 50, 300, 110}),
+                             .centre = {200, 80}};
+    BarcodeRecord given = read;
+    given.anchor = {};
+    given.external = true;
+    results.barcodes = {read, given};
+    c.apply(results);
+    EXPECT_EQ(results.barcodes[0].anchor, c.anchor) << c.move;
+    EXPECT_EQ(results.barcodes[0].centre, c.centre) << c.move;
+    EXPECT_EQ(results.barcodes[0].width, c.width) << c.move;
+    EXPECT_EQ(results.barcodes[0].height, c.height) << c.move;
+    EXPECT_EQ(results.barcodes[1].anchor, (PixelPoint{})) << c.move;
+    EXPECT_EQ(results.barcodes[1].centre, c.centre) << c.move;
+  }
+}
+
 TEST(RectificationTarget, SnapsToANearAspectInEitherPlacement) {
   const Tetragon corners = ToTetragon({0, 0, 100, 150});
   const Point centre = *IntersectLinesThroughPoints(corners);

@@ -70,19 +70,19 @@ int OKU_ComputeResultAngle(const std::array<Point, 4>& corners) {
 
 }  // namespace
 
-Result<Vector<OKU_BarcodeResult>> OKU_BarcodeEngine_Recognize(const OKU_EngineHandle& handle, ImageView gray) {
+OKU_Recognition OKU_BarcodeEngine_Recognize(const OKU_EngineHandle& handle, ImageView gray) {
   if (gray.empty() || !gray.is_gray() || handle.symbology_mask == 0 || handle.max_results < 0 ||
       handle.direction_flags > kAllDirectionFlags) {
-    return kInvalidParameter;
+    return {kOkuInvalidParameter, "Invalid parameter to OKU_BarcodeEngine_Recognize"};
   }
   OKU_ScanContext context{OKU_GrayView(gray), MakeDecoders(handle)};
-  Vector<OKU_BarcodeResult> results;
+  OKU_Recognition recognition;
   for (OKU_Candidate& symbol : OKU_RecognizeSymbols(context, OKU_SetSearchOptions(handle))) {
     const std::array<Point, 4> corners = OKU_ResultCorners(symbol);
-    results.push_back(
+    recognition.results.push_back(
         {symbol.symbology, corners, OKU_ComputeResultAngle(corners), std::move(symbol.text), symbol.check_position});
   }
-  return results;
+  return recognition;
 }
 
 }  // namespace yelm::engine

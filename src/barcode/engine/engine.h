@@ -34,7 +34,16 @@ struct OKU_BarcodeResult {
   int check_position = 0;  // of Code 39's check character; -1 without one, 0 when the majority reading failed
 };
 
-// kInvalidParameter: the image is empty or not grey, the mask is 0, the maximum negative, or a direction unknown.
-Result<Vector<OKU_BarcodeResult>> OKU_BarcodeEngine_Recognize(const OKU_EngineHandle& handle, ImageView gray);
+enum OKU_ErrorCode { kOkuNoError = 0, kOkuVersionMismatch = 1, kOkuInvalidParameter = 2, kOkuOutOfMemory = 3 };
+
+struct OKU_Recognition {
+  OKU_ErrorCode error_code = kOkuNoError;
+  const char* message = nullptr;  // a constant text, when there is an error
+  Vector<OKU_BarcodeResult> results;
+};
+
+// kOkuInvalidParameter, with no results: the image is empty or not grey, the mask is 0, the maximum negative, or a
+// direction unknown. Lack of memory unwinds.
+OKU_Recognition OKU_BarcodeEngine_Recognize(const OKU_EngineHandle& handle, ImageView gray);
 
 }  // namespace yelm::engine

@@ -39,24 +39,31 @@ int GetLinearEngineResolution(int dpi) {
   return std::ranges::binary_search(kKnown, dpi) ? dpi : kReferenceDpi;
 }
 
-Status CheckLinearEngineOptions(const LinearEngineOptions& options) {
+LinearEngineStatus CheckLinearEngineOptions(const LinearEngineOptions& options) {
   const bool is_postnet = (options.symbologies & LinearSymbologyFlag(kPostnet)) != 0;
-  if (options.symbologies == 0 || (options.symbologies & ~kAllSymbologies) != 0) return kInvalidParameter;
-  return options.module_width == 1 && !is_postnet ? kInvalidParameter : kOk;
+  if (options.symbologies == 0 || (options.symbologies & ~kAllSymbologies) != 0) return kLinearInvalidRequest;
+  return options.module_width == 1 && !is_postnet ? kLinearInvalidRequest : kLinearOk;
 }
 
 LinearSymbolBand DecodeLinearBarcodes(const LinearEngineOptions& options, const LinearDecodeRequest& request) {
+  const bool lacks_page = request.axis == Axis::kVertical && (request.page.width() != request.image.height() ||
+                                                              request.page.height() != request.image.width());
+  if (request.image.empty() || lacks_page || request.line_step <= 0 || request.first_row >= request.image.height()) {
+    return {.status = kLinearInvalidRequest};
+  }
   const auto has = [&](int flags) { return (request.flags & flags) != 0; };
   const int dpi = GetLinearEngineResolution(request.dpi);
   const linear::WidthFamilies families(options.module_width, WideRatioOf(options),
                                        has(kScanHeavyPrint | kScanLightPrint));
   const linear::LinearScanContext scan{
       .image = request.image,
+      .page = request.axis == Axis::kVertical ? request.page : request.image,
       .strip = {0, request.first_row, request.image.width() - 1, request.image.height() - 1},
       .axis = request.axis,
       .flags = request.flags,
       .symbologies = options.symbologies,
-      .line_step = std::max(request.line_step, 1),
+      .line_limit = std::max(request.line_limit, 0),
+      .line_step = request.line_step,
       .edge_tolerance = request.edge_tolerance,
       .lead_words = LeadWordsAt(dpi),
       .window = linear::IdentificationWindow(options.symbologies),

@@ -24,6 +24,12 @@ enum LinearScanFlags {
   kScanDropCheck = 0x1000,
 };
 
+// What the engine answers to a request.
+enum LinearEngineStatus : uint32_t {
+  kLinearOk = 0,
+  kLinearInvalidRequest = 0x20001009,  // no symbology or one unknown, a module of one pixel, an empty strip or step
+};
+
 struct LinearEngineOptions {
   int symbologies = 0;   // Postnet among them switches the others off
   int module_width = 0;  // pixels; 0 for any
@@ -33,8 +39,10 @@ struct LinearEngineOptions {
 struct LinearDecodeRequest {
   ImageView image;
   Axis axis = Axis::kHorizontal;  // vertical: the image is the page transposed
+  ImageView page;                 // vertical: the page itself, down whose columns the scan lines run
   int first_row = 0;              // of the strip, which runs to the bottom of the image
   int flags = 0;
+  int line_limit = 0;  // scan lines in each direction; 0 for all
   int line_step = 1;
   int min_length = 1;
   int edge_tolerance = 4;  // white rows that end a bar
@@ -51,18 +59,30 @@ struct LinearSymbolResult {
   int wide_space = 0;  // the usual width in the ranges that read it, in pixels
 };
 
+// A symbology whose start was seen on more than three lines, though none of them could be read.
+struct LinearPartialResult {
+  int symbologies = 0;  // that were being tried there
+  bool reversed = false;
+  int row = 0;
+  int column = 0;  // of the start
+};
+
 // The symbols that lie side by side, in reading order.
 struct LinearSymbolBand {
+  LinearEngineStatus status = kLinearOk;
   Vector<LinearSymbolResult> symbols;
   int height = 0;  // where it was measured
   int next_row = 0;
+  int lines_scanned = 0;                       // by the scan that found the first symbol, or by all of them
+  std::optional<LinearPartialResult> partial;  // only when no symbol was read
 };
 
 // The resolutions that the engine knows; any other counts as 200.
 int GetLinearEngineResolution(int dpi);
-// kInvalidParameter: no symbology, one that the engine does not have, or a module of one pixel.
-Status CheckLinearEngineOptions(const LinearEngineOptions& options);
-// The first band of the strip; without symbols when there is none.
+// kLinearInvalidRequest: no symbology, one that the engine does not have, or a module of one pixel.
+LinearEngineStatus CheckLinearEngineOptions(const LinearEngineOptions& options);
+// The first band of the strip; without symbols when there is none. kLinearInvalidRequest for an empty strip or a line
+// step of 0.
 LinearSymbolBand DecodeLinearBarcodes(const LinearEngineOptions& options, const LinearDecodeRequest& request);
 
 }  // namespace yelm

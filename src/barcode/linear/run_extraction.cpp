@@ -1,6 +1,7 @@
 #include "barcode/linear/run_extraction.h"
 
 #include "barcode/linear/bar_follower.h"
+#include "barcode/linear/byte_tables.h"
 
 namespace yelm::linear {
 namespace {
@@ -27,40 +28,94 @@ Vote VoteOf(const LinearScanContext& scan, const CrossingLine& line) {
   return {rows, line.is_steep ? 2 : 5};
 }
 
-// Walks along a crossing line, run by run.
+// A row of the strip, sampled pixel by pixel.
+struct RowSampler {
+  static constexpr int kPixels = 1;
+
+  bool IsBlack(PixelPoint at) const {
+    int votes = 0;
+    for (int row = 0; row < vote.rows; ++row) votes += IsBlackAt(image, at.x, at.y + row) ? 1 : 0;
+    return votes >= vote.needed;
+  }
+
+  ImageView image;
+  Vote vote;
+};
+
+// Columns are sampled on every second row, in the byte of eight pixels that holds the line's pixel.
+constexpr int kColumnSampleRows = 2;
+constexpr int kColumnSkipFrom = 40;  // rows before an expected symbol beyond which the start is moved
+constexpr int kColumnLeadRows = 34;
+constexpr int kColumnSamplesWithoutStart = 50;  // that end a retry
+
+// The black pixels of the byte of `page` that holds the pixel, leftmost first; white outside the page.
+uint8_t BlackByteAt(ImageView page, int row, int column) {
+  if (!page.bounds().Contains(column, row)) return 0;
+  return kBlackLeftFirst[page.row(row)[column / 8]];
+}
+
+// A sample of a column is black by its own pixel, or by the count of black pixels across the column: in its byte on a
+// steep line, which soon leaves a leaning bar, else in the three bytes around it.
+struct ColumnVote {
+  bool counts = false;
+  bool wide = false;
+  int needed = 1;
+};
+
+ColumnVote ColumnVoteOf(const LinearScanContext& scan, const CrossingLine& line) {
+  const bool wide = !line.is_steep;
+  if (scan.Has(kScanHeavyPrint)) return {true, wide, wide ? 21 : 8};
+  if (scan.Has(kScanLightPrint)) return {true, wide, wide ? 6 : 2};
+  return {true, wide, wide ? 12 : 5};
+}
+
+// A column of the page itself, at a position taken as in the transposed strip: along the column first, then across.
+struct ColumnSampler {
+  static constexpr int kPixels = kColumnSampleRows;
+
+  bool IsBlack(PixelPoint at) const {
+    const uint8_t byte = BlackByteAt(page, at.x, at.y);
+    if (!vote.counts) return (byte >> (at.y & 7) & 1) != 0;
+    int count = kBitCounts[byte];
+    if (vote.wide)
+      count += kBitCounts[BlackByteAt(page, at.x, at.y - 8)] + kBitCounts[BlackByteAt(page, at.x, at.y + 8)];
+    return count >= vote.needed;
+  }
+
+  ImageView page;
+  ColumnVote vote;
+};
+
+// Walks along a crossing line, run by run, a sample at a time.
+template <typename Sampler>
 class LineWalker {
  public:
-  LineWalker(const LinearScanContext& scan, const CrossingLine& line, Vote vote, PixelPoint start)
-      : image_(scan.image), last_column_(scan.strip.right), line_(line), vote_(vote), at_(start) {}
+  LineWalker(const LinearScanContext& scan, const CrossingLine& line, Sampler sampler, PixelPoint start)
+      : last_(scan.strip.right), line_(line), sampler_(sampler), at_(start) {}
 
   PixelPoint position() const { return at_; }
-  bool at_end() const { return at_.x > last_column_; }
+  bool at_end() const { return at_.x > last_; }
 
   // The length of the run, but no more than about `limit`. A diagonal step is a third longer than a plain one.
   int Cross(bool black, int limit) {
     const int first = at_.x;
-    const int last = std::min(last_column_, first + limit - 1);
+    const int last = std::min(last_, first + limit - 1);
     int diagonals = 0;
-    for (; at_.x <= last && IsOnBlack() == black; ++at_.x) {
-      const int rows = line_.row_steps[phase_];
-      at_.y += rows;
-      diagonals += rows != 0 ? 1 : 0;
-      if (++phase_ == line_.period) phase_ = 0;
+    while (at_.x <= last && sampler_.IsBlack(at_) == black) {
+      for (int step = 0; step < Sampler::kPixels; ++step, ++at_.x) {
+        const int rows = line_.row_steps[phase_];
+        at_.y += rows;
+        diagonals += rows != 0 ? 1 : 0;
+        if (++phase_ == line_.period) phase_ = 0;
+      }
     }
     return at_.x - first + (diagonals + 1) / 3;
   }
 
  private:
-  bool IsOnBlack() const {
-    int votes = 0;
-    for (int row = 0; row < vote_.rows; ++row) votes += IsBlackAt(image_, at_.x, at_.y + row) ? 1 : 0;
-    return votes >= vote_.needed;
-  }
-
-  ImageView image_;
-  int last_column_;
+  int last_;
   const CrossingLine& line_;
-  Vote vote_;
+  Sampler sampler_;
   PixelPoint at_;
   int phase_ = 0;
 };
@@ -112,10 +167,19 @@ RunExtractor::Candidate RunExtractor::MeasureCandidate(const LineAttempt& attemp
   // On another row a leaning bar lies up to as many columns aside.
   const int run_up = line.row_shift != 0 ? std::abs(line.row_shift) + 2 : 0;
   const bool votes = attempt.round == kVotedRound && !SlantRequestOf(attempt).follows_curve;
-  LineWalker walker(scan_, line, votes ? VoteOf(scan_, line) : Vote(),
-                    {first_bar.x - run_up, first_bar.y + line.row_shift});
-  walker.Cross(false, run_up + kWordPixels);
+  const PixelPoint start{first_bar.x - run_up, first_bar.y + line.row_shift};
+  const auto measure = [&](auto walker) {
+    walker.Cross(false, run_up + kWordPixels);
+    return MeasureRuns(attempt, walker);
+  };
+  if (scan_.axis == Axis::kHorizontal) {
+    return measure(LineWalker(scan_, line, RowSampler{scan_.image, votes ? VoteOf(scan_, line) : Vote()}, start));
+  }
+  return measure(
+      LineWalker(scan_, line, ColumnSampler{scan_.page, votes ? ColumnVoteOf(scan_, line) : ColumnVote()}, start));
+}
 
+RunExtractor::Candidate RunExtractor::MeasureRuns(const LineAttempt& attempt, auto& walker) {
   Candidate candidate{.first = walker.position(), .end = walker.position()};
   for (int count = 0; count < kMaxRuns && !walker.at_end();) {
     const bool is_bar = count % 2 == 0;
@@ -140,7 +204,7 @@ LineOutcome RunExtractor::Decode(const Candidate& candidate, PixelPoint first_ba
   const Symbology& symbology = *candidate.identified->symbology;
   const std::span<const int16_t> widths = std::span(widths_).first(candidate.count);
   LineOutcome outcome{DecodeLinearSymbol(scan_, *candidate.identified, widths), LinearSymbologyFlag(symbology.type),
-                      first_bar.x};
+                      first_bar.x, candidate.identified->reversed};
   if (!outcome.symbol) return outcome;
   outcome.symbol->row = first_bar.y;
   outcome.symbol->columns = {first_bar.x, candidate.end.x - 1};
@@ -175,6 +239,44 @@ LineOutcome RunExtractor::ExtractRowRuns(const LineAttempt& attempt) {
     if (candidate.identified) return Decode(candidate, line->row_shift != 0 ? candidate.first : PixelPoint{x, y});
     if (scan_.Has(kScanOnePass)) break;
     white_from = NextWhiteStretch(scan_, std::max(candidate.end.x, white_from), y);
+  }
+  return {};
+}
+
+// A candidate is the first black sample after enough white whose byte holds the end of a bar. The edge is traced from
+// the three pixels on the bar's side of the byte, and the first-bit table puts the line on a pixel near the byte's
+// middle.
+LineOutcome RunExtractor::ExtractColumnRuns(const LineAttempt& attempt) {
+  const int column = attempt.row;
+  const int last = scan_.strip.right;
+  int row = scan_.strip.left;
+  if (attempt.start_column - row > kColumnSkipFrom) row = attempt.start_column - kColumnLeadRows;
+  const bool looks_close = attempt.retry != 0 || scan_.Has(kScanOnePass);
+  const int lead = kWordPixels * (looks_close ? 1 : scan_.lead_words);
+  const int byte_start = column & ~7;
+
+  int white = 0;
+  for (int samples = 0; row <= last; row += kColumnSampleRows) {
+    if (looks_close && samples++ == kColumnSamplesWithoutStart) return {};
+    const uint8_t byte = BlackByteAt(scan_.page, row, column);
+    if (byte == 0) {
+      white += kColumnSampleRows;
+      continue;
+    }
+    const uint8_t end = kRunEnds[byte];
+    const bool has_lead = white >= lead;
+    white = 0;
+    if (!has_lead || end == kNoRunEnd) continue;
+    const int traced_from = byte_start + (end == kBlackToTheRight ? 6 : 1);
+    const std::optional<CrossingLine> line =
+        TraceBarSlant(scan_.image, {row, traced_from}, SlantRequestOf(attempt), slope_);
+    if (!line) continue;
+    const PixelPoint first_bar{row, byte_start + kFirstBits[byte]};
+    const Candidate candidate = MeasureCandidate(attempt, first_bar, *line);
+    if (candidate.identified) return Decode(candidate, line->row_shift != 0 ? candidate.first : first_bar);
+    if (scan_.Has(kScanOnePass)) break;
+    samples = 0;
+    row = std::max(row, candidate.end.x - kColumnSampleRows);
   }
   return {};
 }

@@ -18,20 +18,28 @@ struct LineAttempt {
 struct LineOutcome : DecodedWidths {
   int identified = 0;  // its symbology flag, or 0
   int column = 0;      // of its first bar
+  bool reversed = false;
 };
 
 class RunExtractor {
  public:
   explicit RunExtractor(const LinearScanContext& scan) : scan_(scan) {}
 
-  LineOutcome ExtractRowRuns(const LineAttempt& attempt);
+  // Along a row of the strip, or down a column of the page for a column scan.
+  LineOutcome ExtractRuns(const LineAttempt& attempt) {
+    return scan_.axis == Axis::kHorizontal ? ExtractRowRuns(attempt) : ExtractColumnRuns(attempt);
+  }
 
  private:
   struct Candidate;
   static constexpr int kMaxRuns = 2396;
 
+  LineOutcome ExtractRowRuns(const LineAttempt& attempt);
+  // The attempt's row is the page's column, and its start column the page row where a symbol is expected.
+  LineOutcome ExtractColumnRuns(const LineAttempt& attempt);
   SlantRequest SlantRequestOf(const LineAttempt& attempt) const;
   Candidate MeasureCandidate(const LineAttempt& attempt, PixelPoint first_bar, const CrossingLine& line);
+  Candidate MeasureRuns(const LineAttempt& attempt, auto& walker);
   LineOutcome Decode(const Candidate& candidate, PixelPoint first_bar) const;
 
   const LinearScanContext& scan_;

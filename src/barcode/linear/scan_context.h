@@ -18,10 +18,12 @@ inline bool IsBlackAt(ImageView image, int x, int y) {
 
 struct LinearScanContext {
   ImageView image;
-  Rect strip;  // its left edge is a multiple of kWordPixels, and may lie outside the image
-  Axis axis;   // along which the page is read
-  int flags;   // LinearScanFlags
+  ImageView page;  // the image, or for columns the page that it transposes
+  Rect strip;      // its left edge is a multiple of kWordPixels, and may lie outside the image
+  Axis axis;       // along which the page is read
+  int flags;       // LinearScanFlags
   int symbologies;
+  int line_limit;  // counted lines; 0 for all
   int line_step;
   int edge_tolerance;
   int lead_words;  // of white before a first bar

@@ -99,7 +99,9 @@ Vector<LinearSymbolResult> ScanSideBySide(const LinearScanContext& scan, const L
   for (const Span place : PlacesInBand(scan, first, band)) {
     if (Count(symbols) == kMaxSymbolsInBand) break;
     narrowed.strip = {place.first, band.first, std::min(place.last, scan.strip.right), band.last};
-    if (std::optional<LinearSymbolResult> symbol = ScanLinearRows(narrowed)) AddIfNew(symbols, *std::move(symbol));
+    if (std::optional<LinearSymbolResult> symbol = ScanLinearRows(narrowed).symbol) {
+      AddIfNew(symbols, *std::move(symbol));
+    }
   }
   AddIfNew(symbols, first);
   StableSort(symbols, [](const auto& a, const auto& b) { return a.columns.first < b.columns.first; });
@@ -110,15 +112,18 @@ Vector<LinearSymbolResult> ScanSideBySide(const LinearScanContext& scan, const L
 }  // namespace
 
 LinearSymbolBand ScanLinearBand(const LinearScanContext& scan) {
-  const std::optional<LinearSymbolResult> first = ScanLinearRows(scan);
-  if (!first) return {};
+  RowScan scanned = ScanLinearRows(scan);
+  if (!scanned.symbol) return {.lines_scanned = scanned.lines, .partial = scanned.partial};
+  const LinearSymbolResult& first = *scanned.symbol;
   if (!scan.Has(kScanSideBySide)) {
-    const int down =
-        FollowBarEdge(scan.image, {first->columns.first, first->row}, kDown, kTallestBar, kLargestTolerance);
-    return {.symbols = {*first}, .next_row = first->row + down + kNextStripDistance};
+    const int down = FollowBarEdge(scan.image, {first.columns.first, first.row}, kDown, kTallestBar, kLargestTolerance);
+    return {.symbols = {first}, .next_row = first.row + down + kNextStripDistance, .lines_scanned = scanned.lines};
   }
-  const Span band = MeasureBand(scan, *first);
-  return {ScanSideBySide(scan, *first, band), band.length(), band.last + 1 + kNextStripDistance};
+  const Span band = MeasureBand(scan, first);
+  return {.symbols = ScanSideBySide(scan, first, band),
+          .height = band.length(),
+          .next_row = band.last + 1 + kNextStripDistance,
+          .lines_scanned = scanned.lines};
 }
 
 }  // namespace yelm::linear

@@ -51,6 +51,7 @@ Result<BarcodeRecord> ParseExternalBarcode(std::string_view& value) {
                         .external = true};
   for (size_t i = 0; i < kCorners.size(); ++i)
     barcode.corners.*kCorners[i] = {coordinates[2 * i], coordinates[2 * i + 1]};
+  barcode.centre = BarcodeCentreOf(barcode.corners);  // by which a longer reading of the symbol finds it
   SetBarcodeReadingLine(barcode);
   value.remove_prefix(length);
   return barcode;

@@ -15,10 +15,14 @@ void ForEachCornerSet(PageDetectResults& page, auto visit) {
   for (Tetragon* corners : {&page.page, &page.use_page, &page.lms_current, &page.roi}) visit(*corners);
 }
 
-void MoveBarcodesAndLines(GeometricResults& results, auto move_outline, auto move_point) {
+// A barcode's centre is the mean of its corners wherever they go; the anchor of one handed in by the caller stays at
+// the origin, which says that it has none.
+void MoveBarcodesAndLines(GeometricResults& results, auto move_outline, auto move_point, auto move_pixel) {
   for (BarcodeRecord& barcode : results.barcodes) {
     if (!barcode.valid) continue;
     move_outline(barcode.corners);
+    barcode.centre = BarcodeCentreOf(barcode.corners);
+    if (!barcode.external) barcode.anchor = move_pixel(barcode.anchor);
     barcode.reading_start = move_point(barcode.reading_start);
     barcode.reading_end = move_point(barcode.reading_end);
   }
@@ -84,14 +88,15 @@ void SaveAllGeometricResults(AttributeStore& store, Face face, const GeometricRe
 void RotateAllResultsQuarterTurns(Turn turn, Size image, GeometricResults& results) {
   const auto turn_outline = [&](Tetragon& outline) { outline = MapTetragonQuarterTurn(outline, turn, image); };
   const auto turn_point = [&](Point point) { return MapPointQuarterTurn(point, turn, image); };
+  const auto turn_pixel = [&](PixelPoint pixel) { return MapIntPointQuarterTurn(pixel, turn, image); };
   ForEachCornerSet(results.page, turn_outline);
   results.page.lms_current = ReorderTetragonCorners(results.page.lms_current, Inverse(turn));
-  MoveBarcodesAndLines(results, turn_outline, turn_point);
+  MoveBarcodesAndLines(results, turn_outline, turn_point, turn_pixel);
   ForEachBox(results, [&](Rect& box) {
     const auto [first, top_right, bottom_left, last] = MapTetragonQuarterTurn(ToTetragon(box), turn, image);
     box = {RoundToInt(first.x), RoundToInt(first.y), RoundToInt(last.x), RoundToInt(last.y)};
   });
-  for (HoleEntry& hole : results.holes.entries) hole.center = MapIntPointQuarterTurn(hole.center, turn, image);
+  for (HoleEntry& hole : results.holes.entries) hole.center = turn_pixel(hole.center);
   if (SwapsAxes(turn)) SwapAxes(results);
   UpdateDirections(results);
 }
@@ -102,26 +107,39 @@ void DeskewAllResults(GeometricResults& results) {
       rect.Angle, {rect.ShiftX, rect.ShiftY}, rect.RotWidth, rect.DeskewType == kDeskewByShears};
   const Rotation rotation = Rotation::ByDegrees(transform.degrees, transform.shift);
   const auto rotate_outline = [&](Tetragon& outline) { outline = RotateTetragonCorners(transform, outline); };
+  const auto rotate_pixel = [&](PixelPoint pixel) { return RotatePointRounded(rotation, pixel); };
 
   results.page.page = TransformTetragonCorners(transform, results.page.page);
   rotate_outline(results.page.lms_current);
   rotate_outline(results.page.roi);
-  MoveBarcodesAndLines(results, rotate_outline,
-                       [&](Point point) { return transform.by_shears ? point : RotatePoint(rotation, point); });
-  MoveBoxes(results, [&](PixelPoint pixel) { return RotatePointRounded(rotation, pixel); });
+  // Shears leave the outlines of barcodes as they are, and so their points too.
+  MoveBarcodesAndLines(
+      results, rotate_outline, [&](Point point) { return transform.by_shears ? point : RotatePoint(rotation, point); },
+      [&](PixelPoint pixel) { return transform.by_shears ? pixel : rotate_pixel(pixel); });
+  MoveBoxes(results, rotate_pixel);
   UpdateDirections(results);
 }
 
 void ScaleAllResults(double x_factor, double y_factor, GeometricResults& results) {
+  const auto scale_pixel = [&](PixelPoint pixel) {
+    return PixelPoint{RoundToInt(pixel.x * x_factor), RoundToInt(pixel.y * y_factor)};
+  };
   ScalePageDetectCorners(x_factor, y_factor, results.page);
   MoveBarcodesAndLines(
       results, [&](Tetragon& outline) { ScaleTetragon(outline, x_factor, y_factor); },
       [&](Point point) {
         return Point{point.x * x_factor, point.y * y_factor};
-      });
-  MoveBoxes(results, [&](PixelPoint pixel) {
-    return PixelPoint{RoundToInt(pixel.x * x_factor), RoundToInt(pixel.y * y_factor)};
-  });
+      },
+      scale_pixel);
+  // The width of a barcode runs along its reading direction, and the height across it.
+  for (BarcodeRecord& barcode : results.barcodes) {
+    if (!barcode.valid) continue;
+    const bool vertical = barcode.orientation == BarcodeOrientation::kTopToBottom ||
+                          barcode.orientation == BarcodeOrientation::kBottomToTop;
+    ScaleIntRounded(barcode.width, vertical ? y_factor : x_factor);
+    ScaleIntRounded(barcode.height, vertical ? x_factor : y_factor);
+  }
+  MoveBoxes(results, scale_pixel);
   for (HoleEntry& hole : results.holes.entries) {
     ScaleIntRounded(hole.half_width, x_factor);
     ScaleIntRounded(hole.half_height, y_factor);
@@ -132,17 +150,19 @@ void ScaleAllResults(double x_factor, double y_factor, GeometricResults& results
 
 void ShiftAllResults(double dx, double dy, GeometricResults& results) {
   if (dx == 0 && dy == 0) return;
+  const auto shift_pixel = [&](PixelPoint pixel) {
+    AddRoundedInPlace(pixel.x, dx);
+    AddRoundedInPlace(pixel.y, dy);
+    return pixel;
+  };
   ShiftPageDetectCorners(dx, dy, results.page);
   MoveBarcodesAndLines(
       results, [&](Tetragon& outline) { OffsetTetragon(outline, dx, dy); },
       [&](Point point) {
         return point + Point{dx, dy};
-      });
-  MoveBoxes(results, [&](PixelPoint pixel) {
-    AddRoundedInPlace(pixel.x, dx);
-    AddRoundedInPlace(pixel.y, dy);
-    return pixel;
-  });
+      },
+      shift_pixel);
+  MoveBoxes(results, shift_pixel);
 }
 
 void ScalePageDetectCorners(double x_factor, double y_factor, PageDetectResults& page) {

@@ -63,18 +63,11 @@ bool HasEvenPitch(Runs runs, int characters) {
   return true;
 }
 
-bool OKU_CheckCode39(std::string_view text_and_check) {
-  size_t sum = 0;
-  for (const char c : text_and_check.substr(0, text_and_check.size() - 1)) sum += kCode39Alphabet.find(c);
-  return kCode39Alphabet[sum % kCode39Alphabet.size()] == text_and_check.back();
-}
-
 std::optional<int> ShiftedCharacter(char shift, char c) {
   if (shift == '$') return c - 64;
   if (shift == '/') return c - 32;
   if (shift == '+') return c + 32;
-  constexpr std::string_view kAfterPercent("\x1B\x1C\x1D\x1E\x1F;<=>?[\\]^_{|}~\x7F\0@`\x7F\x7F\x7F", 26);
-  return c >= 'A' && c <= 'Z' ? std::optional<int>(kAfterPercent[c - 'A']) : std::nullopt;
+  return c >= 'A' && c <= 'Z' ? std::optional<int>(kPercentShiftedLetters[c - 'A']) : std::nullopt;
 }
 
 String OKU_ExpandCode39FullAscii(std::string_view text) {
@@ -116,7 +109,7 @@ class Code39Decoder : public LinearDecoder {
   std::optional<String> DecodeText(const SymbolValues& values) const override {
     String text(values.begin() + 1, values.end() - 1);
     if (has_check_) {
-      if (!OKU_CheckCode39(text)) return std::nullopt;
+      if (!EndsWithCode39Check(text)) return std::nullopt;
       text.pop_back();
     }
     return full_ascii_ ? OKU_ExpandCode39FullAscii(text) : text;

@@ -197,15 +197,6 @@ class Ean13Decoder : public EanDecoder {
   }
 };
 
-// The ten digits of UPC-A between number system and check digit.
-String ExpandUpcE(const String& digits) {
-  const char last = digits[5];
-  if (last <= '2') return digits.substr(0, 2) + last + "0000" + digits.substr(2, 3);
-  if (last == '3') return digits.substr(0, 3) + "00000" + digits.substr(3, 2);
-  if (last == '4') return digits.substr(0, 4) + "00000" + digits[4];
-  return digits.substr(0, 5) + "0000" + last;
-}
-
 class UpcEDecoder : public EanDecoder {
  public:
   UpcEDecoder() : EanDecoder({kUpcE, Digit::kEitherSet, 6, 0, 5.1, 3.92}) {}

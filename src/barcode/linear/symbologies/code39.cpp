@@ -20,12 +20,6 @@ std::optional<char> DecodeCharacter(Elements character, const WidthRangeSet& set
   return Code39CharacterOf(bars, character.From(1).TwoWidthPattern(4, 2, set));
 }
 
-bool EndsWithCheckCharacter(std::string_view text) {
-  size_t sum = 0;
-  for (const char c : text.substr(0, text.size() - 1)) sum += kCode39Alphabet.find(c);
-  return kCode39Alphabet[sum % kCode39Alphabet.size()] == text.back();
-}
-
 // All sets of a family have the same widest bar, so any of them may read any character.
 Verdict DecodeCode39(const StartedSymbol& symbol, String& text) {
   const DecodeRules& rules = symbol.rules;
@@ -42,7 +36,7 @@ Verdict DecodeCode39(const StartedSymbol& symbol, String& text) {
     text += *character;
   }
   if (Count(text) < rules.min_length) return Verdict::kWrongFamily;
-  if (rules.check_required && !EndsWithCheckCharacter(text)) return Verdict::kWrongFamily;
+  if (rules.check_required && !EndsWithCode39Check(text)) return Verdict::kWrongFamily;
   if (rules.DropsLastCharacter()) text.pop_back();
   return Verdict::kDecoded;
 }

@@ -4,8 +4,6 @@
 namespace yelm::linear {
 namespace {
 
-using namespace std::string_view_literals;
-
 constexpr int kElements = 6;
 constexpr int kModules = 9;
 constexpr int kCheckModulus = 47;
@@ -22,7 +20,6 @@ constexpr std::array Code93PatternTable = {
     211311, 221112, 221211, 231111, 112113, 112212, 112311, 122112, 132111, 111123, 111222, 111321,
     121122, 131121, 212112, 212211, 211122, 211221, 221121, 222111, 112122, 112221, 122121, 123111,
     121131, 311112, 311211, 321111, 112131, 113121, 211131, 121221, 312111, 311121, 122211, 111141};
-constexpr std::string_view Code93PercentShift = "\x1B\x1C\x1D\x1E\x1F;<=>?[\\]^_{|}~\x7F\0@`\x7F\x7F\x7F"sv;
 
 std::optional<int> DecodeCode93Pattern(Elements character, const WidthRangeSet& set) {
   return ValueOfPattern(Code93PatternTable, character.MultiWidthPattern(kElements, kModules, set));
@@ -45,7 +42,7 @@ bool EndsWithCheckValue(ByteSpan values, int largest_weight) {
 }
 
 char Shifted(int shift, int letter) {
-  if (shift == kPercentShift) return Code93PercentShift[letter];
+  if (shift == kPercentShift) return kPercentShiftedLetters[letter];
   return static_cast<char>(letter + (shift == kDollarShift ? 1 : shift == kSlashShift ? '!' : 'a'));
 }
 

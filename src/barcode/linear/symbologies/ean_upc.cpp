@@ -137,22 +137,13 @@ Verdict DecodeUpcA(const StartedSymbol& symbol, String& text) {
                    reader.ReadPair(kNeitherOfSetB) && reader.SkipCentreGuard() && reader.ReadRightHalf(3));
 }
 
-// The last of the six digits says where zeros were left out.
-String ExpandUpcE(const String& digits) {
-  const char last = digits.back();
-  if (last <= '2') return "0" + digits.substr(0, 2) + last + "0000" + digits.substr(2, 3);
-  if (last >= '5') return "0" + digits.substr(0, 5) + "0000" + last;
-  const int before_zeros = last - '0';
-  return "0" + digits.substr(0, before_zeros) + "00000" + digits.substr(before_zeros, 5 - before_zeros);
-}
-
 Verdict DecodeUpcE(const StartedSymbol& symbol, String& text) {
   if (symbol.elements.entry_count() < 33) return Verdict::kNoSymbol;
   DigitReader reader(symbol, text);
   if (!reader.ReadPair(kBothOfSetB) || !reader.ReadPair(kBothOfSetB) || !reader.ReadPair(kBothOfSetB)) {
     return Verdict::kWrongFamily;
   }
-  text = ExpandUpcE(text);
+  text = "0" + ExpandUpcE(text);
   return VerdictOf(ValueOfPattern(kUpcEParities, reader.parity()) == CheckDigitOf(text));
 }
 
