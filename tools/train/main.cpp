@@ -97,7 +97,8 @@ void Run(const Options& options) {
   const Blob preprocessing = DesignPreprocessing(options.filter_width);
   if (options.action == "train") Save(options.NetworkPath("preprocessing"), preprocessing);
   if (options.action == "train" && options.Wants("tables")) {
-    Save(options.out / "text/trigram_table.bin", CountTrigrams("/usr/share/dict/american-english-large"));
+    Save(options.out / "text/trigram_table.bin",
+         CountTrigrams("/usr/share/dict/american-english-large", EverydayEnglishTexts()));
     Save(options.out / "text/pair_spacing_table.bin", MeasurePairSpacing());
   }
 
