@@ -72,9 +72,15 @@ TEST(ContextRules, KeepTheLOfEverydayWords) {
   }
 }
 
+// The rule of 49 and of ten times assumes counts on the scale of a list of English words.
 TEST(ContextRules, KnowEnglishSpelling) {
-  EXPECT_GT(TrigramScore('i', 'n', 'g'), 5000);
-  EXPECT_GT(TrigramScore(' ', 'T', 'h'), 400);
+  const std::pair<const char*, int> kScale[] = {{"the", 1047}, {"and", 1222}, {"ing", 11371}, {"ill", 1175},
+                                                {"lis", 1074}, {"eli", 724},  {"llo", 583},   {"lio", 232},
+                                                {" th", 854},  {" is", 233},  {"he ", 162}};
+  for (const auto& [letters, count] : kScale) {
+    const int score = TrigramScore(letters[0], letters[1], letters[2]);
+    EXPECT_TRUE(score > count / 2.5 && score < count * 2.5) << letters << " " << score;
+  }
   EXPECT_LE(TrigramScore('I', 'I', 'L'), 5);
   EXPECT_EQ(TrigramScore('a', '1', 'b'), -1);
 }
