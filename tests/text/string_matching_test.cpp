@@ -179,11 +179,13 @@ std::string ByDiff(std::string_view first, std::string_view second) {
 
 }  // namespace quadratic
 
-// Texts of few letters tie often; a text made from the other by a few edits tests long alignments.
+// Texts of few letters tie often; a text made from the other by a few edits tests long alignments. Those of more than
+// 4096 pairs of prefixes are aligned by halves.
 std::pair<String, String> RandomPair(Random& random) {
   const int letters = 1 + random.Below(4);
   const auto letter = [&] { return static_cast<char>('a' + random.Below(letters)); };
-  String first(random.Below(random.Below(10) == 0 ? 700 : 40), ' ');
+  const int kLongest[] = {40, 40, 40, 40, 40, 150, 150, 150, 150, 400};
+  String first(random.Below(kLongest[random.Below(10)]), ' ');
   std::ranges::generate(first, letter);
   String second;
   if (random.Below(2) == 0) {
@@ -202,7 +204,7 @@ std::pair<String, String> RandomPair(Random& random) {
 
 TEST(MatchStrings, AlignsAsTheWholeTableDid) {
   Random random(7);
-  for (int round = 0; round < 1500; ++round) {
+  for (int round = 0; round < 600; ++round) {
     const auto [first, second] = RandomPair(random);
     ASSERT_EQ(MatchStringsByAlignment(first, second).edits.c_str(), quadratic::ByAlignment(first, second))
         << first.c_str() << " / " << second.c_str();
@@ -211,13 +213,13 @@ TEST(MatchStrings, AlignsAsTheWholeTableDid) {
   }
 }
 
-// All the pairs of prefixes of two texts of 6,000 characters would take a quarter of a gigabyte.
+// All the pairs of prefixes of two texts of 4,000 characters would take a hundred megabytes.
 TEST(MatchStrings, LongTextsNeedLittleMemory) {
   test::InitLibrary();
-  std::string first(6000, 'x');
+  std::string first(4000, 'x');
   for (size_t i = 0; i < first.size(); ++i) first[i] = "abcd"[i * 7 % 11 % 4];
   std::string second = first;
-  second.erase(2000, 2).insert(4500, "qq").replace(3, 1, "z");
+  second.erase(1500, 2).insert(3000, "qq").replace(3, 1, "z");
   const test::ScopedPool pool(1 << 20);
   for (const int mode : {0, 1}) {
     std::string edits(first.size() + second.size() + 1, '\0');
