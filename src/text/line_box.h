@@ -10,7 +10,7 @@
 namespace yelm {
 
 // Between the top-left and the bottom-right corner, truncated. Corners may come from a caller, so each side is kept
-// within reach of any image (a NaN on its far side), and the box's size cannot overflow.
+// within reach of any image (a NaN goes to the lowest), and the box's size cannot overflow.
 inline Rect PixelBoxOf(const Tetragon& corners) {
   const auto pixel = [](double position) {
     return std::max(-kMaxImageSide, TruncToInt(std::min(position, 2.0 * kMaxImageSide)));
