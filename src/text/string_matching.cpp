@@ -27,9 +27,9 @@ struct StepCosts {
 // The costs of all pairs of prefixes would take memory in proportion to the product of the lengths. So the walk is
 // found by halves: one sweep down a box of cells, which keeps two rows, finds where the walk from the box's last cell
 // meets the middle row, and the walk is then that of the box from there to the last cell followed by that of the box
-// from the first cell to there. The part of a
-// walk between two of its cells is the walk of their box, because every cell on it has a cheapest way from the start
-// through the first of them, so no step that the whole walk refuses becomes cheapest in the box, nor the other way.
+// from the first cell to there. The part of a walk between two of its cells is the walk of their box, because every
+// cell on it has a cheapest way from the start through the first of them, so no step that the whole walk refuses
+// becomes cheapest in the box, nor the other way.
 class CheapestWalk {
  public:
   explicit CheapestWalk(const StepCosts& costs) : costs_(costs) {}
