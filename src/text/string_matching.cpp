@@ -1,74 +1,168 @@
 #include "text/string_matching.h"
 
-#include <cstdlib>
+#include <array>
 
 namespace yelm {
 namespace {
 
-// A value for each pair of prefixes of two texts.
-template <typename T>
-class PrefixTable {
- public:
-  PrefixTable(std::string_view a, std::string_view b) : columns_(b.size() + 1), cells_((a.size() + 1) * columns_) {}
+constexpr int64_t kImpossible = INT64_MAX / 4;
 
-  T& operator()(size_t i, size_t j) { return cells_[i * columns_ + j]; }
+// A step of an alignment, taken back from its end: a character of each text paired, or one of a text left out.
+enum class Step : uint8_t { kPair, kSkipText, kSkipOther };
 
- private:
-  size_t columns_;
-  Vector<T> cells_;
+// What each step of an alignment of `text` with `other` costs, and which step back is taken where several lie on a
+// cheapest alignment.
+struct StepCosts {
+  std::string_view text;
+  std::string_view other;
+  int64_t unequal_pair = 0;
+  int64_t skip_text = 0;
+  int64_t skip_other = 0;
+  std::array<Step, 3> preference{};
 };
 
-// The costs of aligning prefixes. An edit outweighs all gaps together, so gaps only break ties.
-class AlignmentCosts {
+// Walks back from the end of the two texts to their start along cheapest alignments, always taking the preferred of
+// the cheapest steps. A cell (i, j) stands for the first i characters of the text and the first j of the other.
+//
+// The costs of all pairs of prefixes would take memory in proportion to the product of the lengths. So the walk is
+// found by halves: one sweep down a box of cells, which keeps two rows, finds where the walk from the box's last cell
+// meets the middle row, and the walk is then that of the box from there to the last cell followed by that of the box
+// from the first cell to there. The part of a walk between two of its cells is the walk of their box, because every
+// cell on it has a cheapest way from the start through the first of them, so no step that the whole walk refuses
+// becomes cheapest in the box, nor the other way.
+class CheapestWalk {
  public:
-  AlignmentCosts(std::string_view text, std::string_view other, bool other_may_skip)
-      : text_(text),
-        other_(other),
-        table_(text, other),
-        edit_(static_cast<int64_t>(text.size() + other.size()) + 1),
-        other_skip_(other_may_skip ? edit_ + 1 : kImpossible) {
-    for (size_t i = 0; i <= text.size(); ++i) {
-      for (size_t j = i == 0 ? 1 : 0; j <= other.size(); ++j) {
-        table_(i, j) = std::min({ByPairing(i, j), BySkippingText(i, j), BySkippingOther(i, j), kImpossible});
-      }
-    }
-  }
+  explicit CheapestWalk(const StepCosts& costs) : costs_(costs) {}
 
-  // Walks all cheapest alignments back at once, pairing each character of the text if any of them can.
-  Vector<bool> EarliestSkips() {
-    Vector<bool> skipped(text_.size());
-    Vector<bool> reached(other_.size() + 1);
-    reached.back() = true;
-    for (size_t i = text_.size(); i > 0; --i) {
-      Vector<bool> after_pairing(reached.size());
-      Vector<bool> after_skipping(reached.size());
-      for (size_t j = other_.size() + 1; j-- > 0;) {
-        if (!reached[j]) continue;
-        if (BySkippingOther(i, j) == table_(i, j)) reached[j - 1] = true;
-        if (ByPairing(i, j) == table_(i, j)) after_pairing[j - 1] = true;
-        after_skipping[j] = BySkippingText(i, j) == table_(i, j);
-      }
-      skipped[i - 1] = std::count(after_pairing.begin(), after_pairing.end(), true) == 0;
-      reached = skipped[i - 1] ? after_skipping : after_pairing;
-    }
-    return skipped;
+  // From the last cell to the first.
+  Vector<Step> Steps() {
+    Vector<Step> steps;
+    steps.reserve(costs_.text.size() + costs_.other.size());
+    Walk({0, 0}, {costs_.text.size(), costs_.other.size()}, steps);
+    return steps;
   }
 
  private:
-  static constexpr int64_t kImpossible = INT64_MAX / 4;
+  // Small boxes keep all their costs.
+  static constexpr size_t kWholeBoxCells = 4096;
 
-  int64_t ByPairing(size_t i, size_t j) {
-    return i > 0 && j > 0 ? table_(i - 1, j - 1) + (text_[i - 1] == other_[j - 1] ? 0 : edit_) : kImpossible;
+  struct Cell {
+    size_t i = 0;
+    size_t j = 0;
+  };
+
+  int64_t PairCost(size_t i, size_t j) const {
+    return costs_.text[i - 1] == costs_.other[j - 1] ? 0 : costs_.unequal_pair;
   }
-  int64_t BySkippingText(size_t i, size_t j) { return i > 0 ? table_(i - 1, j) + edit_ + 1 : kImpossible; }
-  int64_t BySkippingOther(size_t i, size_t j) { return j > 0 ? table_(i, j - 1) + other_skip_ : kImpossible; }
 
-  std::string_view text_;
-  std::string_view other_;
-  PrefixTable<int64_t> table_;
-  int64_t edit_;
-  int64_t other_skip_;
+  // The costs of reaching row i of the box from its first cell, given those of row i - 1.
+  void FillRow(Cell first, size_t i, std::span<const int64_t> above, std::span<int64_t> row) const {
+    for (size_t k = 0; k < row.size(); ++k) {
+      const size_t j = first.j + k;
+      int64_t cost = i == first.i && k == 0 ? 0 : kImpossible;
+      if (k > 0) cost = std::min(cost, row[k - 1] + costs_.skip_other);
+      if (i > first.i) {
+        cost = std::min(cost, above[k] + costs_.skip_text);
+        if (k > 0) cost = std::min(cost, above[k - 1] + PairCost(i, j));
+      }
+      row[k] = std::min(cost, kImpossible);
+    }
+  }
+
+  // The preferred step back from column k of row i among those on a cheapest way to it from the box's first cell.
+  Step StepBack(Cell first, size_t i, size_t k, std::span<const int64_t> above, std::span<const int64_t> row) const {
+    const int64_t here = row[k];
+    const auto cheapest = [&](int64_t before, int64_t cost) { return before < kImpossible && before + cost == here; };
+    for (const Step step : costs_.preference) {
+      if (step == Step::kSkipOther && k > 0 && cheapest(row[k - 1], costs_.skip_other)) return step;
+      if (step == Step::kPair && k > 0 && i > first.i && cheapest(above[k - 1], PairCost(i, first.j + k))) return step;
+      if (step == Step::kSkipText && i > first.i && cheapest(above[k], costs_.skip_text)) return step;
+    }
+    return Step::kSkipText;  // only on a cell that nothing reaches, which no walk meets
+  }
+
+  void Walk(Cell first, Cell last, Vector<Step>& steps) const {
+    const size_t width = last.j - first.j + 1;
+    const size_t height = last.i - first.i + 1;
+    if (height <= 2 || width * height <= kWholeBoxCells) return WalkWholeBox(first, last, steps);
+
+    // Where the walk from the last cell first comes to the middle row: each cell of the rows below it takes the
+    // meeting place of the cell that its preferred step leads to.
+    const size_t middle = first.i + (last.i - first.i) / 2;
+    Vector<int64_t> above(width);
+    Vector<int64_t> row(width);
+    Vector<size_t> meeting_above(width);
+    Vector<size_t> meeting(width);
+    for (size_t i = first.i; i <= last.i; ++i) {
+      FillRow(first, i, above, row);
+      for (size_t k = 0; i >= middle && k < width; ++k) {
+        if (i == middle) {
+          meeting[k] = first.j + k;
+          continue;
+        }
+        switch (StepBack(first, i, k, above, row)) {
+          case Step::kSkipOther:
+            meeting[k] = meeting[k - 1];
+            break;
+          case Step::kPair:
+            meeting[k] = meeting_above[k - 1];
+            break;
+          case Step::kSkipText:
+            meeting[k] = meeting_above[k];
+            break;
+        }
+      }
+      std::swap(above, row);
+      std::swap(meeting_above, meeting);
+    }
+    const Cell meeting_cell{middle, meeting_above.back()};
+    Walk(meeting_cell, last, steps);
+    Walk(first, meeting_cell, steps);
+  }
+
+  void WalkWholeBox(Cell first, Cell last, Vector<Step>& steps) const {
+    const size_t width = last.j - first.j + 1;
+    const size_t height = last.i - first.i + 1;
+    Vector<int64_t> costs(width * height);
+    const auto row_of = [&](size_t i) { return std::span(costs).subspan((i - first.i) * width, width); };
+    for (size_t i = first.i; i <= last.i; ++i) FillRow(first, i, i > first.i ? row_of(i - 1) : row_of(i), row_of(i));
+    for (Cell cell = last; cell.i != first.i || cell.j != first.j;) {
+      const size_t k = cell.j - first.j;
+      const Step step =
+          StepBack(first, cell.i, k, cell.i > first.i ? row_of(cell.i - 1) : row_of(cell.i), row_of(cell.i));
+      steps.push_back(step);
+      if (step != Step::kSkipOther) --cell.i;
+      if (step != Step::kSkipText) --cell.j;
+    }
+  }
+
+  const StepCosts& costs_;
 };
+
+// Which characters of the text an alignment leaves out, from its steps.
+Vector<bool> SkippedText(std::span<const Step> steps, size_t text_length) {
+  Vector<bool> skipped(text_length);
+  size_t i = text_length;
+  for (const Step step : steps) {
+    if (step == Step::kSkipOther) continue;
+    skipped[--i] = step == Step::kSkipText;
+  }
+  return skipped;
+}
+
+// An edit outweighs all gaps together, so gaps only break ties. Where several alignments cost the least, a character is
+// paired if any of them can pair it, deciding from the end; taking the cheapest step back in the order of leaving out
+// a character of the other text, pairing, leaving out one of the text gives exactly that choice.
+Vector<bool> EarliestSkips(std::string_view text, std::string_view other, bool other_may_skip) {
+  const int64_t edit = static_cast<int64_t>(text.size() + other.size()) + 1;
+  const StepCosts costs{.text = text,
+                        .other = other,
+                        .unequal_pair = edit,
+                        .skip_text = edit + 1,
+                        .skip_other = other_may_skip ? edit + 1 : kImpossible,
+                        .preference = {Step::kSkipOther, Step::kPair, Step::kSkipText}};
+  return SkippedText(CheapestWalk(costs).Steps(), text.size());
+}
 
 StringMatch Counted(String edits) {
   const auto count = [&](char letter) { return static_cast<int>(std::ranges::count(edits, letter)); };
@@ -83,12 +177,12 @@ StringMatch MatchStringsByAlignment(std::string_view first, std::string_view sec
   const bool swapped = second.size() > first.size();
   const std::string_view longer = swapped ? second : first;
   const std::string_view shorter = swapped ? first : second;
-  const Vector<bool> longer_skips = AlignmentCosts(longer, shorter, /*other_may_skip=*/true).EarliestSkips();
+  const Vector<bool> longer_skips = EarliestSkips(longer, shorter, /*other_may_skip=*/true);
   String paired;
   for (size_t i = 0; i < longer.size(); ++i) {
     if (!longer_skips[i]) paired += longer[i];
   }
-  const Vector<bool> shorter_skips = AlignmentCosts(shorter, paired, /*other_may_skip=*/false).EarliestSkips();
+  const Vector<bool> shorter_skips = EarliestSkips(shorter, paired, /*other_may_skip=*/false);
 
   String edits;
   for (size_t i = 0, j = 0; i < longer.size() || j < shorter.size();) {
@@ -105,25 +199,32 @@ StringMatch MatchStringsByAlignment(std::string_view first, std::string_view sec
 }
 
 StringMatch MatchStringsByDiff(std::string_view first, std::string_view second) {
-  PrefixTable<int> common(first, second);  // of what follows the prefixes
-  for (size_t i = first.size(); i-- > 0;) {
-    for (size_t j = second.size(); j-- > 0;) {
-      common(i, j) = first[i] == second[j] ? common(i + 1, j + 1) + 1 : std::max(common(i + 1, j), common(i, j + 1));
-    }
-  }
-
+  // From the start, a longest common subsequence that pairs equal characters at once and otherwise leaves out a
+  // character of the first text where that loses nothing. Walked on the reversed texts, that is a walk back.
+  const String first_reversed(first.rbegin(), first.rend());
+  const String second_reversed(second.rbegin(), second.rend());
+  const StepCosts costs{.text = first_reversed,
+                        .other = second_reversed,
+                        .unequal_pair = kImpossible,
+                        .skip_text = 1,
+                        .skip_other = 1,
+                        .preference = {Step::kPair, Step::kSkipText, Step::kSkipOther}};
   String edits;
-  for (size_t i = 0, j = 0; i < first.size() || j < second.size(); ++i, ++j) {
-    const auto at_common = [&] { return i < first.size() && j < second.size() && first[i] == second[j]; };
-    const size_t block_i = i;
-    const size_t block_j = j;
-    while ((i < first.size() || j < second.size()) && !at_common()) {
-      j == second.size() || (i < first.size() && common(i + 1, j) >= common(i, j + 1)) ? ++i : ++j;
-    }
-    const size_t pairs = std::min(i - block_i, j - block_j);
-    edits.append(pairs, 'S').append(i - block_i - pairs, 'I').append(j - block_j - pairs, 'D');
-    if (at_common()) edits += '.';
+  size_t only_first = 0;
+  size_t only_second = 0;
+  const auto close_block = [&] {
+    const size_t pairs = std::min(only_first, only_second);
+    edits.append(pairs, 'S').append(only_first - pairs, 'I').append(only_second - pairs, 'D');
+    only_first = only_second = 0;
+  };
+  for (const Step step : CheapestWalk(costs).Steps()) {
+    if (step == Step::kSkipText) ++only_first;
+    if (step == Step::kSkipOther) ++only_second;
+    if (step != Step::kPair) continue;
+    close_block();
+    edits += '.';
   }
+  close_block();
 
   StringMatch match = Counted(std::move(edits));
   const int surplus = Count(first) - Count(second);

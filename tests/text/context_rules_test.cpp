@@ -4,6 +4,8 @@
 
 #include "networks/network_tables.h"
 #include "support/environment.h"
+#include "support/page_call.h"
+#include "support/pages.h"
 
 namespace yelm {
 namespace {
@@ -34,7 +36,7 @@ TEST(ContextRules, CorrectLookAlikes) {
       {"CA8LE", "CABLE"},
       {"Iike it", "like it"},
       {"a1so!", "also!"},
-      {"IOTH day", "10TH day"},
+      {"ISTH day", "15TH day"},
       {"3H2", "382"},
       {"a 5 b", "a S b"},
       {"BOI MAIN 5T", "801 MAIN ST"},
@@ -49,9 +51,36 @@ TEST(ContextRules, CorrectLookAlikes) {
   EXPECT_EQ(Corrected("A |", "1:9999[AI ]"), "A I");
 }
 
+// Words that are common in writing but rare as spellings keep their "l", as "world" did not.
+TEST(ContextRules, KeepTheLOfEverydayWords) {
+  const std::vector<std::string> kLines = {
+      "the world is already full of people",  "help yourself to a glass of cold milk",
+      "she always told the children a story", "only little girls hold the black table",
+      "they also sell gold and silver films", "it is really simple to follow the island",
+      "the old family clearly likes blue",    "we walked slowly to the early class",
+  };
+  for (const char* font : {test::kSansFont, test::kSerifFont}) {
+    Image page({2600, 150 * Count(kLines) + 200}, PixelFormat::kGray, {300, 300}, 255);
+    for (int i = 0; i < Count(kLines); ++i)
+      test::DrawText(page, {150, 200 + 150 * i}, kLines[i], {.font = font, .points = 14});
+    const test::ProcessedPage processed = test::ProcessPage(test::kAsIs + "_DoRecognizeTextMP_", page);
+    ASSERT_EQ(processed.status, 0);
+    std::vector<std::string> read;
+    const nlohmann::json lines = processed.Json()["Text Lines"]["Lines"];
+    for (const nlohmann::json& line : lines) read.push_back(line["OCR Data"]);
+    EXPECT_EQ(read, kLines) << font;
+  }
+}
+
+// The rule of 49 and of ten times assumes counts on the scale of a list of English words.
 TEST(ContextRules, KnowEnglishSpelling) {
-  EXPECT_GT(TrigramScore('i', 'n', 'g'), 5000);
-  EXPECT_GT(TrigramScore(' ', 'T', 'h'), 400);
+  const std::pair<const char*, int> kScale[] = {{"the", 1047}, {"and", 1222}, {"ing", 11371}, {"ill", 1175},
+                                                {"lis", 1074}, {"eli", 724},  {"llo", 583},   {"lio", 232},
+                                                {" th", 854},  {" is", 233},  {"he ", 162}};
+  for (const auto& [letters, count] : kScale) {
+    const int score = TrigramScore(letters[0], letters[1], letters[2]);
+    EXPECT_TRUE(score > count / 2.5 && score < count * 2.5) << letters << " " << score;
+  }
   EXPECT_LE(TrigramScore('I', 'I', 'L'), 5);
   EXPECT_EQ(TrigramScore('a', '1', 'b'), -1);
 }

@@ -54,6 +54,15 @@ TEST(LineRecognizer, ReadsProseWithItsCaseAndPunctuation) {
   }
 }
 
+// A small "j" descends as a capital "J" may; ruling it out there would leave the line no "j" at all.
+TEST(LineRecognizer, KeepsTheSmallJThatDescends) {
+  for (const char* font : {test::kSansFont, test::kSerifFont}) {
+    for (const char* text : {"the jury just enjoyed a major joke", "Jack and Jill jumped in June"}) {
+      EXPECT_EQ(Read(Print(text, font)), text) << font;
+    }
+  }
+}
+
 TEST(LineRecognizer, ReadsAThinStemWithADotAsALetter) {
   // At 11 points the stems of a light grotesque are slim enough to pass for bars, but their dots are not part of one.
   for (const char* text : {"his visit is brief", "Wait, it is him!"}) {

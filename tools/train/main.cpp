@@ -97,21 +97,33 @@ void Run(const Options& options) {
   const Blob preprocessing = DesignPreprocessing(options.filter_width);
   if (options.action == "train") Save(options.NetworkPath("preprocessing"), preprocessing);
   if (options.action == "train" && options.Wants("tables")) {
-    Save(options.out / "text/trigram_table.bin", CountTrigrams("/usr/share/dict/american-english-large"));
+    Save(options.out / "text/trigram_table.bin",
+         CountTrigrams("/usr/share/dict/american-english-large", EverydayEnglishTexts()));
     Save(options.out / "text/pair_spacing_table.bin", MeasurePairSpacing());
   }
 
   const FontShelf fonts(options.fonts);
   std::printf("%d faces of print, and %d held out\n", fonts.FaceCount("print"), fonts.FaceCount("?print"));
   const Setup setup{fonts, *LoadRecognitionNetwork(preprocessing, NetworkKind::kLinear), options.effort, options.seed};
+  // A network that fails leaves the others to finish, which may have taken hours.
   std::atomic<int> next = 0;
+  std::atomic<int> failures = 0;
   std::vector<std::future<void>> workers(options.threads);
   for (std::future<void>& worker : workers) {
     worker = std::async(std::launch::async, [&] {
-      for (int i = next++; i < Count(recipes); i = next++) Follow(recipes[i], setup, options);
+      for (int i = next++; i < Count(recipes); i = next++) {
+        try {
+          Follow(recipes[i], setup, options);
+        } catch (const std::exception& error) {
+          std::fprintf(stderr, "%s: %s\n", recipes[i].name.c_str(), error.what());
+          ++failures;
+        }
+      }
     });
   }
   for (std::future<void>& worker : workers) worker.get();
+  if (failures > 0)
+    throw std::runtime_error(std::to_string(failures) + " of " + std::to_string(Count(recipes)) + " failed");
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ constexpr int kScannerEdge = 4;          // pixels
 
 Span United(Span a, Span b) { return a.empty() ? b : Span{std::min(a.first, b.first), std::max(a.last, b.last)}; }
 
-int GapBetween(Span a, Span b) { return std::max({0, a.first - b.last, b.first - a.last}); }
+// How far apart the facing ends of two spans lie, as lines measure the distance of a mark: touching spans are 1 apart,
+// and only overlapping ones 0.
+int DistanceBetween(Span a, Span b) { return std::max({0, a.first - b.last, b.first - a.last}); }
 
 // The rows of the characters around a small mark in its own line.
 Span OwnRows(const PageMarks& marks, const CandidateLine& line, int position) {
@@ -49,9 +51,9 @@ void CedeSmallMarks(PageMarks& marks, CandidateLine& line, const CandidateLine& 
     if (marks.IsBig(line.members[i].mark)) continue;
     const Rect box = line.members[i].box;
     const Span own = OwnRows(marks, line, i);
-    if (own.empty() || GapBetween(box.rows(), own) == 0) continue;
+    if (own.empty() || DistanceBetween(box.rows(), own) == 0) continue;
     const Span other = RivalRows(marks, rival, box);
-    if (!other.empty() && GapBetween(box.rows(), other) < GapBetween(box.rows(), own)) {
+    if (!other.empty() && DistanceBetween(box.rows(), other) < DistanceBetween(box.rows(), own)) {
       line.members.erase(line.members.begin() + i);
     }
   }

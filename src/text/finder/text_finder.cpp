@@ -7,6 +7,7 @@
 #include "text/finder/line_building.h"
 #include "text/finder/line_refinement.h"
 #include "text/finder/shade_conflicts.h"
+#include "text/line_box.h"
 
 namespace yelm {
 namespace {
@@ -75,17 +76,12 @@ Result<Vector<TextLineRecord>> FindRecords(ImageView page, const FindTextSetting
 
 bool IsCodeLine(const TextLineRecord& line) { return line.Label == "MICR"; }
 
-Rect BoxOf(const TextLineRecord& line) {
-  const Tetragon& corners = line.Corners;
-  return {TruncToInt(corners.top_left.x), TruncToInt(corners.top_left.y), TruncToInt(corners.bottom_right.x),
-          TruncToInt(corners.bottom_right.y)};
-}
-
 void RemoveLinesWithinCodeLine(Vector<TextLineRecord>& lines) {
   const auto code_line = std::ranges::find_if(lines, IsCodeLine);
   const auto is_covered = [&](const TextLineRecord& line) {
-    return std::any_of(code_line, lines.end(),
-                       [&](const TextLineRecord& cover) { return BoxOf(cover).Contains(BoxOf(line)); });
+    return std::any_of(code_line, lines.end(), [&](const TextLineRecord& cover) {
+      return PixelBoxOf(cover.Corners).Contains(PixelBoxOf(line.Corners));
+    });
   };
   lines.erase(std::remove_if(lines.begin(), code_line, is_covered), code_line);
 }

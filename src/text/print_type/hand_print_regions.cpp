@@ -79,7 +79,8 @@ Regions GroupAlongRows(PrintTypeComponents& marks) {
   return regions;
 }
 
-int GapBetween(Span a, Span b) { return std::max(0, -a.ClippedTo(b).length()); }
+// The rows or columns that lie strictly between two spans: none where they touch.
+int PixelsBetween(Span a, Span b) { return std::max(0, -a.ClippedTo(b).length()); }
 int64_t InnerArea(const Rect& box) { return int64_t{box.width() - 1} * (box.height() - 1); }
 
 // Of each pair that belongs together, the smaller joins the larger.
@@ -102,7 +103,8 @@ bool MergeNeighbours(Regions& regions, int dpi) {
            shared.area() * 100 / std::min(a.area(), b.area()) >= kMergingOverlap;
   });
   const bool near = MergePairs(regions, [&](const Rect& a, const Rect& b) {
-    return ComputeRangeOverlap(a.rows(), b.rows()) >= kSameRowOverlap && GapBetween(a.columns(), b.columns()) < dpi / 2;
+    return ComputeRangeOverlap(a.rows(), b.rows()) >= kSameRowOverlap &&
+           PixelsBetween(a.columns(), b.columns()) < dpi / 2;
   });
   return nested || overlapping || near;
 }
@@ -117,8 +119,8 @@ bool MergeSmallRegions(Regions& regions, int dpi) {
     const Rect& box = regions[small].box;
     int least_distance = dpi / 4;
     for (int host = 0; host < Count(regions); ++host) {
-      const int distance =
-          GapBetween(box.columns(), regions[host].box.columns()) + GapBetween(box.rows(), regions[host].box.rows());
+      const int distance = PixelsBetween(box.columns(), regions[host].box.columns()) +
+                           PixelsBetween(box.rows(), regions[host].box.rows());
       if (ShorterSide(regions[host]) <= dpi / 8 || distance >= least_distance) continue;
       least_distance = distance;
       merger.Join(small, host);

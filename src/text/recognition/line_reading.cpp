@@ -1,13 +1,6 @@
 #include "text/recognition/line_reading.h"
 
-#include "core/arithmetic.h"
-
 namespace yelm {
-
-Rect PixelBoxOf(const Tetragon& corners) {
-  return {TruncToInt(corners.top_left.x), TruncToInt(corners.top_left.y), TruncToInt(corners.bottom_right.x),
-          TruncToInt(corners.bottom_right.y)};
-}
 
 void ClearReading(TextLineRecord& line) {
   line.Text.clear();

@@ -2,11 +2,9 @@
 #pragma once
 
 #include "records/text_lines.h"
+#include "text/line_box.h"
 
 namespace yelm {
-
-// Between the top-left and the bottom-right corner.
-Rect PixelBoxOf(const Tetragon& corners);
 
 void ClearReading(TextLineRecord& line);
 // At the blanks of a text that has a box for each character. The last word that there is room for takes the rest.

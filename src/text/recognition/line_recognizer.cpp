@@ -19,14 +19,6 @@ bool AreInOrder(const Tetragon& corners) {
          corners.top_left.y < corners.bottom_left.y && corners.top_right.y < corners.bottom_right.y;
 }
 
-Rect LineBox(const Tetragon& corners) {
-  const auto pixel = [](double position) {
-    return std::max(-kMaxImageSide, TruncToInt(std::min(position, 2.0 * kMaxImageSide)));
-  };
-  return {pixel(corners.top_left.x), pixel(corners.top_left.y), pixel(corners.bottom_right.x),
-          pixel(corners.bottom_right.y)};
-}
-
 Cells ReadFreely(const Vector<SplitCandidates>& candidates, const Alphabet& alphabet, int slot, double blank_distance) {
   Cells cells = ChooseCellReadings(candidates);
   const LineGeometry geometry = FitLineGeometry(cells, alphabet);
@@ -64,7 +56,7 @@ Status RecognizeTextLine(ImageView page, TextLineRecord& line) {
   const int slot = SlotOfNetworkIndex(line.NetworkIndex);
   const ParsedFieldTemplate field = ParseFieldTemplate(line.FieldTemplate);
 
-  const Rect box = LineBox(line.Corners);
+  const Rect box = PixelBoxOf(line.Corners);
   YELM_ASSIGN(const ComponentSet components,
               FindComponentsInRect(page, box, {.shade = line.Inverted ? Shade::kLight : Shade::kDark}));
   const SegmentedLine segmented = SegmentLine(components, box, line);

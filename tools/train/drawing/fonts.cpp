@@ -140,6 +140,8 @@ FontShelf::FontShelf(const std::string& list_path) {
 }
 
 const Face& FontShelf::Pick(const std::string& use, bool held_out, Random& random) const {
+  // A short list, such as that of the tests, may lack what a network is shown.
+  if (!Has(use)) throw std::runtime_error("the font list has no faces for \"" + use + "\"");
   const std::vector<Family>& families = families_.at(held_out && Has('?' + use) ? '?' + use : use);
   while (true) {
     const Face& face = train::Pick(random, train::Pick(random, families));

@@ -120,7 +120,8 @@ void DecideCell(CharacterCell& cell, const Alphabet& alphabet, const Position& p
   CharacterScores scores(cell.Scores);
   for (const char capital : kCaseAmbiguous) scores.KeepOneCase(capital, position.is_tall());
   for (const char capital : kDescenderAmbiguous) {
-    // A capital "J" may descend.
+    // A capital "J" may descend, as the small one must: below the baseline both stay, and the context rules decide.
+    // Ruling out the small one there would read every "j" as something else.
     if (!position.descends() || Contains(kNeverDescending, capital)) scores.KeepOneCase(capital, !position.descends());
   }
 
