@@ -78,13 +78,15 @@ Result<HalftoneSettings> YRM_LoadSettings(const AttributeStore& store) {
   return read.Finish(settings);
 }
 
-// A page that came bitonal has no tones to render.
+// The tones come from the page that binarization kept. A bitonal page without one, such as a page that came
+// bitonal, cannot have its pictures rendered, and the caller who asked for that is told so.
 Status RenderPictures(ModulePage& page) {
   YELM_ASSIGN(const HalftoneSettings settings, YRM_LoadSettings(page.store));
   const Image* source = page.store.FindImageAttribute(page.image_bag, kColorImageKey);
   const Image* index_image = page.store.FindImageAttribute(page.image_bag, kIndexImageKey);
-  if (!page.image.is_bitonal() || source == nullptr || index_image == nullptr) return kOk;
-  return RenderPicturesAsHalftone(settings, *source, page.image, *index_image);
+  if (!page.image.is_bitonal() || index_image == nullptr) return kOk;
+  return Unmapped(source == nullptr ? kInvalidParameter
+                                    : RenderPicturesAsHalftone(settings, *source, page.image, *index_image));
 }
 
 bool GetYRMEnableFromAttributeStore(const AttributeStore& store) {
