@@ -25,8 +25,9 @@ PageArea AreaOf(const Tetragon& outline, Size image) {
   if (FillsImage(outline, image)) return {Vector<Span>(image.height, all), BoundsOf(image).area()};
   PageArea page{Vector<Span>(image.height)};
   for (int y = 0; y < image.height; ++y) {
-    const Span columns = GetTetragonRowSpan(outline, y).ClippedTo(all);
-    if (columns.first >= columns.last) continue;
+    // Where the image border cuts a row, the paper's edge is not in it and its margin cannot be kept out.
+    const Span columns = GetTetragonRowSpan(outline, y);
+    if (columns.first < 0 || columns.first >= columns.last || columns.last > all.last) continue;
     page.rows[y] = columns;
     page.pixels += columns.last - columns.first;
   }
