@@ -100,6 +100,23 @@ TEST(Binarizer, EveryRoadKeepsTheTextOfAShadedPage) {
   }
 }
 
+// With speck refinement a fixed contrast is given as such, and the passes go on with its edge level.
+TEST(Binarizer, AFixedContrastGoesOnAsItsEdgeLevel) {
+  const Image page = SmallPage();
+  const Settings fixed = {{"intelligent_contrast_enabled", 0}, {"edge_threshold", 128}};
+  const auto reported = [&](bool refined, bool in_two_passes) {
+    Settings settings = fixed;
+    settings.emplace_back("CBinarize.Do_Adv_Clarity.Bool", refined);
+    settings.emplace_back("CBinarize.Enhance_Binarization.Int", in_two_passes);
+    return Binarized(page, settings).thresholds.contrast;
+  };
+  EXPECT_EQ(reported(false, false), 128);
+  EXPECT_EQ(reported(true, false), ContrastToEdgeLevel(128));
+  // The reduced pass reports 15, and the full pass takes 15 + 20 as a contrast of its own.
+  EXPECT_EQ(reported(true, true), ContrastToEdgeLevel(35));
+  EXPECT_EQ(reported(false, true), 120);
+}
+
 TEST(Binarizer, AColourChannelShowsWhatGreyHides) {
   const Image page({300, 200}, PixelFormat::kBgr, {300, 300}, 200);
   const Rect stroke{100, 50, 102, 150};
