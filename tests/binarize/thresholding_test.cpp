@@ -147,6 +147,21 @@ TEST(Binarizer, RefinementRemovesSpecks) {
   }
 }
 
+// Characters that the networks know but that stand alone, among specks, are text though no line holds them.
+TEST(Binarizer, LoneCharactersStayTextBesideTheLines) {
+  const Image page({1200, 900}, PixelFormat::kBitonal, {300, 300}, kWhite);
+  Vector<Rect> letters;
+  for (int i = 0; i < 6; ++i) {
+    letters.push_back(test::DrawText(page, {100 + 180 * i, 100 + 120 * i}, std::string(1, "RKEGAH"[i]), {.points = 36}));
+  }
+  for (int i = 0; i < 40; ++i) test::FillBox(page, {30 + 29 * i, 860, 31 + 29 * i, 861}, {});
+  const Image text = *BuildTextComponentMask(*SetupWith({}), page);
+  int kept = 0;
+  for (const Rect& letter : letters) kept += test::CountDarkPixels(text, letter) > 0;
+  EXPECT_EQ(kept, 6);
+  EXPECT_EQ(test::CountDarkPixels(text, {0, 850, 1199, 870}), 0);
+}
+
 TEST(Binarizer, DotMatrixPrintIsNoSpecks) {
   const Image page({1000, 600}, PixelFormat::kBitonal, {200, 200}, kWhite);
   for (int y = 50; y < 550; ++y) {

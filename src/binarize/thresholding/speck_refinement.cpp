@@ -82,7 +82,11 @@ Result<Image> BuildTextComponentMask(const BinarizerSetup& setup, ImageView cand
                 FindCharacterComponents(candidates, setup.orientation, components, settings.Num_Text_Comp, mask));
     if (found >= setup.orientation.Min_Comp_Count || found >= Count(components) / 2) return mask;
   }
-  return BuildTextLineMask(setup.find_text, candidates, components, SmallestCharacter(settings, candidates.x_dpi()));
+  // Too few characters to go by alone, but they stay beside those of the text lines.
+  const Image lines =
+      BuildTextLineMask(setup.find_text, candidates, components, SmallestCharacter(settings, candidates.x_dpi()));
+  CombineBytes(mask, lines, std::bit_and<>());
+  return mask;
 }
 
 Result<Image> AnalyzeSpecks(const SpeckSettings& settings, ImageView candidates, int picture_percent) {
