@@ -9,20 +9,12 @@
 namespace yelm {
 namespace {
 
-constexpr int kCornerTolerance = 8;  // pixels
 constexpr int kMaxObjects = 999;
 constexpr int kLeastObjectSide = 10;  // pixels, in one direction at least
 
-bool FillsImage(const Tetragon& page, Size image) {
-  const auto& [top_left, top_right, bottom_left, bottom_right] = page;
-  return std::max({top_left.x, bottom_left.x, top_left.y, top_right.y}) < kCornerTolerance &&
-         std::min(top_right.x, bottom_right.x) > image.width - kCornerTolerance &&
-         std::min(bottom_left.y, bottom_right.y) > image.height - kCornerTolerance;
-}
-
 PageArea AreaOf(const Tetragon& outline, Size image) {
   const Span all = BoundsOf(image).columns();
-  if (FillsImage(outline, image)) return {Vector<Span>(image.height, all), BoundsOf(image).area()};
+  if (ReachesImageCorners(outline, image)) return {Vector<Span>(image.height, all), BoundsOf(image).area()};
   PageArea page{Vector<Span>(image.height)};
   for (int y = 0; y < image.height; ++y) {
     // Where the image border cuts a row, the paper's edge is not in it and its margin cannot be kept out.
@@ -104,7 +96,7 @@ Pictures DetectColorObjects(const ColorObjectSettings& settings, const Tetragon&
   const BlockStatistics statistics =
       ComputeBlockStatistics(settings, work, WithFringes(hints.text), block_size, colors);
 
-  BlockGrid grid = AdmissibleBlocks(statistics, page, FillsImage(outline, image.size()), hints.barcodes);
+  BlockGrid grid = AdmissibleBlocks(statistics, page, ReachesImageCorners(outline, image.size()), hints.barcodes);
   const BlockRegions regions = BuildPictureRegions(settings, colors, statistics, grid);
   Image mask = MaskOfBlocks(grid, regions, block_size, image);
   if (!regions.empty()) RefinePictureMask(work, colors, statistics, mask);
