@@ -91,7 +91,7 @@ Pictures DetectColorObjects(const ColorObjectSettings& settings, const Tetragon&
   if (image.is_bitonal()) return {{}, {.done = true}};
   const int block_size = std::clamp(std::min(image.x_dpi(), image.y_dpi()) / settings.ScaleSize, 1, kMaxImageSide);
   const PageArea page = AreaOf(outline, image.size());
-  const Image work = CopyImageRecord(image);
+  Image work = CopyImageRecord(image);
   const PageColors colors = AnalysePageColors(settings, work, page);
   const BlockStatistics statistics =
       ComputeBlockStatistics(settings, work, WithFringes(hints.text), block_size, colors);
