@@ -152,7 +152,8 @@ TEST(Binarizer, LoneCharactersStayTextBesideTheLines) {
   const Image page({1200, 900}, PixelFormat::kBitonal, {300, 300}, kWhite);
   Vector<Rect> letters;
   for (int i = 0; i < 6; ++i) {
-    letters.push_back(test::DrawText(page, {100 + 180 * i, 100 + 120 * i}, std::string(1, "RKEGAH"[i]), {.points = 36}));
+    letters.push_back(
+        test::DrawText(page, {100 + 180 * i, 100 + 120 * i}, std::string(1, "RKEGAH"[i]), {.points = 36}));
   }
   for (int i = 0; i < 40; ++i) test::FillBox(page, {30 + 29 * i, 860, 31 + 29 * i, 861}, {});
   const Image text = *BuildTextComponentMask(*SetupWith({}), page);

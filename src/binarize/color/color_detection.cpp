@@ -71,7 +71,7 @@ std::optional<Excesses> FindColors(const ClusteredPage& page, const ColorDetectS
 Result<double> ScoreCells(const ClusteredPage& page, const Excesses& excesses, Size cell,
                           const ColorDetectSettings& settings) {
   Image marks({page.counted.width() / cell.width, page.counted.height() / cell.height}, PixelFormat::kGray, {},
-                    kGrouped);
+              kGrouped);
   Vector<double> sums(marks.bounds().area());
   page.ForEachPixel([&](int x, int y) {
     const std::optional<double>& excess = excesses[page.counted.row(y)[x]];

@@ -26,8 +26,8 @@ struct ChannelOptions {
 struct ChannelEdges {
   int contrast = kAutomaticThreshold;  // the one that the pass reports
   EdgeSensitivity sensitivity;         // the one with which the edges were found
-  ImageView sharp;              // the input, or `darkened`
-  ImageView levels;             // in which the edges were found: `sharp`, or `smoothed`
+  ImageView sharp;                     // the input, or `darkened`
+  ImageView levels;                    // in which the edges were found: `sharp`, or `smoothed`
   DecisionMap decisions;
   Image dark_sides;  // bitonal
   Image darkened;
