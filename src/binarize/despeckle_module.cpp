@@ -23,7 +23,7 @@ int YRM_LoadSettings(const AttributeStore& store, Bag bag) {
 // Looks for specks among the pixels that are labelled as plain ink.
 Status DespeckleAndLabel(int size, MutableImageView bitonal, MutableImageView index) {
   const Image ink = ThresholdImage(index, kInkLabel + 1);
-  const Image cleaned = CopyImageRecord(ink);
+  Image cleaned = CopyImageRecord(ink);
   YELM_TRY(DespeckleBitonal(cleaned, size, Connectivity::kEight));
   for (int y = 0; y < ink.height(); ++y) {
     if (std::equal(ink.row(y), ink.row(y) + ink.row_bytes(), cleaned.row(y))) continue;
@@ -39,9 +39,9 @@ Status DespeckleAndLabel(int size, MutableImageView bitonal, MutableImageView in
 
 Status Process(ModulePage& page) {
   const int size = YRM_LoadSettings(page.store, page.image_bag);
-  const Image& bitonal = *BitonalImageOf(page.store, page.face);
+  Image& bitonal = *BitonalImageOf(page.store, page.face);
   if (size <= 0 || !bitonal.is_bitonal()) return kOk;
-  const Image* index = page.store.GetImageAttribute(page.image_bag, kIndexImageKey);
+  Image* index = page.store.GetImageAttribute(page.image_bag, kIndexImageKey);
   return index != nullptr ? DespeckleAndLabel(size, bitonal, *index)
                           : DespeckleBitonal(bitonal, size, Connectivity::kEight);
 }

@@ -42,6 +42,8 @@ inline constexpr uint8_t kBlack = 0;
 inline constexpr uint8_t kWhite = 255;
 // The fourth byte of a four-channel pixel that hides nothing behind it.
 inline constexpr uint8_t kOpaque = 255;
+// A grey level of this or more is white in a bitonal image.
+inline constexpr uint8_t kBitonalThreshold = 128;
 
 // Run lists and components keep their coordinates in 16 bits.
 inline constexpr int kMaxImageSide = 32767;

@@ -84,14 +84,24 @@ TEST_F(Modules, ABlankBackTakesTheFrontsOrientation) {
   }
 }
 
-TEST_F(Modules, AFaceThatIsDoneKeepsItsCode) {
+TEST_F(Modules, AFaceThatIsDoneIsExaminedAgainOnlyBesideOneThatIsNot) {
   Set("DetectOrientation.Enable", 1);
-  for (const Face face : kFaces) store.SetPageImage(face, test::InFormat(Page(), PixelFormat::kBitonal));
+  store.SetPageImage(Face::kFront, test::InFormat(Page(), PixelFormat::kBitonal));
   Set(OrientationCodeKey(Face::kFront), 2);
   store.SetIntAttribute(Bag::kFrontImage, kOrientationDoneKey, 1);
   ASSERT_EQ(CAOrient::YRM_ProcessProc(store), kOk);
   EXPECT_EQ(Code(Face::kFront), 2);
+  EXPECT_EQ(Code(Face::kBack), std::nullopt);
+
+  store.SetPageImage(Face::kBack, test::InFormat(Page(), PixelFormat::kBitonal));
+  ASSERT_EQ(CAOrient::YRM_ProcessProc(store), kOk);
+  EXPECT_EQ(Code(Face::kFront), 0);
   EXPECT_EQ(Code(Face::kBack), 0);
+  EXPECT_TRUE(store.IsOn(Bag::kBackImage, kOrientationDoneKey));
+
+  Set(OrientationCodeKey(Face::kFront), 2);
+  ASSERT_EQ(CAOrient::YRM_ProcessProc(store), kOk);
+  EXPECT_EQ(Code(Face::kFront), 2) << "both are done";
 }
 
 TEST_F(Modules, TheClearestNetworkDecides) {

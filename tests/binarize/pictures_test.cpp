@@ -35,7 +35,7 @@ TEST(Pictures, APhotoAmongTextIsFoundToThePixel) {
   for (const auto& [format, kind] : {std::pair{PixelFormat::kBgr, ColorObjectKind::ColorPicture},
                                      {PixelFormat::kGray, ColorObjectKind::GrayPicture}}) {
     const Image page = PageWithPhoto(format);
-    for (const Rect& outline : {page.bounds(), page.bounds().Shifted(30, -40)}) {
+    for (const Rect& outline : {page.bounds(), page.bounds().Grown(-25, -25)}) {
       const Pictures pictures = DetectColorObjects({}, ToTetragon(outline), page);
       ASSERT_EQ(pictures.objects.items.size(), page.is_gray() ? 2U : 1U) << "a grey page is monochrome too";
       EXPECT_EQ(pictures.objects.items[0].kind, kind);
@@ -43,6 +43,21 @@ TEST(Pictures, APhotoAmongTextIsFoundToThePixel) {
       EXPECT_NEAR(test::CountDarkPixels(pictures.mask, page.bounds()), kPhoto.area(), kPhoto.area() / 200);
     }
   }
+}
+
+// The rows in which the page runs off the image are no part of it, though the photo goes on there.
+TEST(Pictures, RowsThatTheImageBorderCutsAreLeftOut) {
+  const Image page = PageWithPhoto(PixelFormat::kBgr);
+  const int middle = (kPhoto.top + kPhoto.bottom) / 2;
+  const double width = page.width();
+  // The right side leaves the image at the photo's middle row.
+  const Tetragon outline{{10, 10}, {width - 10, 10}, {10, 889.0}, {width - 10 + 10.0 * 879 / (middle - 10), 889}};
+  const Pictures pictures = DetectColorObjects({}, outline, page);
+  ASSERT_EQ(pictures.objects.items.size(), 1U);
+  const Rect box = pictures.objects.items[0].box;
+  EXPECT_EQ(box.top, kPhoto.top);
+  EXPECT_LE(box.bottom, middle);
+  EXPECT_EQ(test::CountDarkPixels(pictures.mask, {0, middle + 1, page.width() - 1, page.height() - 1}), 0);
 }
 
 std::vector<Rect> Reshaped(const std::vector<Rect>& pieces, int combine_gain) {
@@ -105,7 +120,9 @@ TEST(Halftone, ChangesOnlyThePicturesOfABinarizedPage) {
   const Image dotted = test::ProcessPage(binarize + test::Setting("Halftone.Enable", 1), page).front;
   EXPECT_TRUE(test::SamePixels(plain.Rows({0, 300}), dotted.Rows({0, 300})));
   EXPECT_FALSE(test::SamePixels(plain, dotted));
-  EXPECT_EQ(test::ProcessPage(test::kAsIs + test::Setting("Halftone.Enable", 1), plain).status, 0);
+  // A page that came bitonal has no tones to render its pictures from.
+  EXPECT_EQ(test::ProcessPage(test::kAsIs + test::Setting("Halftone.Enable", 1), plain).status,
+            YELM_ERROR_INVALID_PARAMETER);
 }
 
 }  // namespace

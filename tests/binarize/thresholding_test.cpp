@@ -100,6 +100,23 @@ TEST(Binarizer, EveryRoadKeepsTheTextOfAShadedPage) {
   }
 }
 
+// With speck refinement a fixed contrast is given as such, and the passes go on with its edge level.
+TEST(Binarizer, AFixedContrastGoesOnAsItsEdgeLevel) {
+  const Image page = SmallPage();
+  const Settings fixed = {{"intelligent_contrast_enabled", 0}, {"edge_threshold", 128}};
+  const auto reported = [&](bool refined, bool in_two_passes) {
+    Settings settings = fixed;
+    settings.emplace_back("CBinarize.Do_Adv_Clarity.Bool", refined);
+    settings.emplace_back("CBinarize.Enhance_Binarization.Int", in_two_passes);
+    return Binarized(page, settings).thresholds.contrast;
+  };
+  EXPECT_EQ(reported(false, false), 128);
+  EXPECT_EQ(reported(true, false), ContrastToEdgeLevel(128));
+  // The reduced pass reports 15, and the full pass takes 15 + 20 as a contrast of its own.
+  EXPECT_EQ(reported(true, true), ContrastToEdgeLevel(35));
+  EXPECT_EQ(reported(false, true), 120);
+}
+
 TEST(Binarizer, AColourChannelShowsWhatGreyHides) {
   const Image page({300, 200}, PixelFormat::kBgr, {300, 300}, 200);
   const Rect stroke{100, 50, 102, 150};
@@ -128,6 +145,22 @@ TEST(Binarizer, RefinementRemovesSpecks) {
     EXPECT_LT(FindComponents(refined.bitonal)->size() * 3, with_specks);
     EXPECT_GT(FMeasure(refined.bitonal, test::InFormat(page, PixelFormat::kBitonal)), 0.85);
   }
+}
+
+// Characters that the networks know but that stand alone, among specks, are text though no line holds them.
+TEST(Binarizer, LoneCharactersStayTextBesideTheLines) {
+  const Image page({1200, 900}, PixelFormat::kBitonal, {300, 300}, kWhite);
+  Vector<Rect> letters;
+  for (int i = 0; i < 6; ++i) {
+    letters.push_back(
+        test::DrawText(page, {100 + 180 * i, 100 + 120 * i}, std::string(1, "RKEGAH"[i]), {.points = 36}));
+  }
+  for (int i = 0; i < 40; ++i) test::FillBox(page, {30 + 29 * i, 860, 31 + 29 * i, 861}, {});
+  const Image text = *BuildTextComponentMask(*SetupWith({}), page);
+  int kept = 0;
+  for (const Rect& letter : letters) kept += test::CountDarkPixels(text, letter) > 0;
+  EXPECT_EQ(kept, 6);
+  EXPECT_EQ(test::CountDarkPixels(text, {0, 850, 1199, 870}), 0);
 }
 
 TEST(Binarizer, DotMatrixPrintIsNoSpecks) {

@@ -65,6 +65,20 @@ TEST(PunchHoles, RoundAndSquareOnesVanishAtAnyResolution) {
   }
 }
 
+// The back, searched at four times its size, does not fit into the memory that the front leaves.
+TEST(PunchHoles, AFaceThatCannotBeSearchedLeavesTheOtherUnsaved) {
+  const Image front({600, 750}, PixelFormat::kGray, {300, 300}, 236);
+  const Image back({1500, 1500}, PixelFormat::kBitonal, {60, 60}, kWhite);
+  const ScopedPool pool(3 << 20);
+  StoredPage store(front, back);
+  store.Set("WZT.Fill.Holes.Enable");
+  EXPECT_THROW(static_cast<void>(CHoleDet::YRM_ProcessProc(store)), std::bad_alloc);
+  for (const Face face : kFaces) {
+    EXPECT_FALSE(store.GetIntAttribute(GetSideBag(face), "CHoleDet.Num_Holes_Found.Int"));
+    EXPECT_FALSE(store.GetIntAttribute(GetImageBag(face), "CHoleDet.Processing_Done.Bool"));
+  }
+}
+
 TEST(PunchHoles, PrintIsLeftAlone) {
   const Image page = Paper();
   DrawText(page, {60, 400}, "OBD 0.8", {kSansBoldFont, 28});

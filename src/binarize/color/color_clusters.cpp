@@ -67,7 +67,7 @@ double SpreadOf(const ColorClusterRecord& cluster) {
 }
 
 ClusteredPage BuildColorClusters(ImageView image, Tetragon outline, const ColorDetectSettings& settings) {
-  const Image half({image.width() / 2, image.height() / 2}, PixelFormat::kBgr, {image.x_dpi() / 2, image.y_dpi() / 2});
+  Image half({image.width() / 2, image.height() / 2}, PixelFormat::kBgr, {image.x_dpi() / 2, image.y_dpi() / 2});
   ScaleTetragon(outline, 0.5, 0.5);
   ClusteredPage page{PageRows(outline, half.size(), ScaleToResolution(settings.margin, half.x_dpi(), 300)),
                      Image(half.size(), PixelFormat::kGray, half.resolution(), kNoCluster),

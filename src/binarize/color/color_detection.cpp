@@ -70,8 +70,8 @@ std::optional<Excesses> FindColors(const ClusteredPage& page, const ColorDetectS
 // Colour counts where enough of it lies in a cell, and at least three such cells lie together.
 Result<double> ScoreCells(const ClusteredPage& page, const Excesses& excesses, Size cell,
                           const ColorDetectSettings& settings) {
-  const Image marks({page.counted.width() / cell.width, page.counted.height() / cell.height}, PixelFormat::kGray, {},
-                    kGrouped);
+  Image marks({page.counted.width() / cell.width, page.counted.height() / cell.height}, PixelFormat::kGray, {},
+              kGrouped);
   Vector<double> sums(marks.bounds().area());
   page.ForEachPixel([&](int x, int y) {
     const std::optional<double>& excess = excesses[page.counted.row(y)[x]];

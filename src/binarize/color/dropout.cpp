@@ -172,8 +172,8 @@ Status DropOutColors(const ColorDropoutSettings& settings, Image& image) {
   if (image.x_dpi() <= 0 || image.y_dpi() <= 0) return kBadResolution;
   YELM_ASSIGN(const Bgr color, FindDropoutColor(image, settings));
   const int strength = settings.strength;
-  const Image cores = WithoutLonePixels(KeepMap(image, BuildDropoutColorTable({color, Fit::kTight, strength})),
-                                        std::max(8, strength * 32 / 100 * strength / 100));
+  Image cores = WithoutLonePixels(KeepMap(image, BuildDropoutColorTable({color, Fit::kTight, strength})),
+                                  std::max(8, strength * 32 / 100 * strength / 100));
   YELM_TRY(DespeckleBitonal(cores, ScaleToResolution(kSpeckSize, image.x_dpi(), 300), Connectivity::kEight));
   image = KeptPixels(image, WithEdgesRegrown(cores, image, BuildDropoutColorTable({color, Fit::kLoose, strength})));
   return kOk;

@@ -41,7 +41,7 @@ Shape ShapeOf(const Component& component, ImageView image, const CharacterShapeS
 
 // Without the parts of its neighbours that reach into its box.
 GlyphGrid GlyphOf(const Component& component) {
-  const Image alone(component.box.size(), PixelFormat::kBitonal, {}, kWhite);
+  Image alone(component.box.size(), PixelFormat::kBitonal, {}, kWhite);
   PaintRunsBlack(component, alone, {component.box.left, component.box.top});
   return NormalizeBitonalGlyph(alone, alone.bounds());
 }

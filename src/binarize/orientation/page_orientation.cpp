@@ -12,13 +12,6 @@
 namespace yelm {
 namespace {
 
-bool CoversImage(const Tetragon& outline, Size image) {
-  constexpr int kTolerance = 8;
-  return std::max({outline.top_left.x, outline.bottom_left.x, outline.top_left.y, outline.top_right.y}) < kTolerance &&
-         std::min(outline.top_right.x, outline.bottom_right.x) > image.width - kTolerance &&
-         std::min(outline.bottom_left.y, outline.bottom_right.y) > image.height - kTolerance;
-}
-
 // Also whitens the ragged edge of the paper: the bytes in which the sides lie, and two more.
 Image MaskedToPage(ImageView image, const Tetragon& outline) {
   constexpr int kEdgeBytes = 2;
@@ -84,7 +77,7 @@ Result<OrientationDecision> DecideByBothShades(ImageView image, Shade first_shad
 Result<OrientationResult> DetectSideOrientation(ImageView image, const Tetragon& outline,
                                                 const OrientationSettings& settings) {
   if (!image.is_bitonal()) return kInvalidParameter;
-  const Image masked = CoversImage(outline, image.size()) ? Image() : MaskedToPage(image, outline);
+  const Image masked = ReachesImageCorners(outline, image.size()) ? Image() : MaskedToPage(image, outline);
   YELM_ASSIGN(const OrientationDecision decision,
               DecideByBothShades(masked.empty() ? image : ImageView(masked), LikelierShade(image, settings), settings));
   const bool confident = (decision.accepted || settings.Force_Orientation_Decision) && decision.all_votes() > 0;

@@ -9,24 +9,17 @@
 namespace yelm {
 namespace {
 
-constexpr int kCornerTolerance = 8;  // pixels
 constexpr int kMaxObjects = 999;
 constexpr int kLeastObjectSide = 10;  // pixels, in one direction at least
 
-bool FillsImage(const Tetragon& page, Size image) {
-  const auto& [top_left, top_right, bottom_left, bottom_right] = page;
-  return std::max({top_left.x, bottom_left.x, top_left.y, top_right.y}) < kCornerTolerance &&
-         std::min(top_right.x, bottom_right.x) > image.width - kCornerTolerance &&
-         std::min(bottom_left.y, bottom_right.y) > image.height - kCornerTolerance;
-}
-
 PageArea AreaOf(const Tetragon& outline, Size image) {
   const Span all = BoundsOf(image).columns();
-  if (FillsImage(outline, image)) return {Vector<Span>(image.height, all), BoundsOf(image).area()};
+  if (ReachesImageCorners(outline, image)) return {Vector<Span>(image.height, all), BoundsOf(image).area()};
   PageArea page{Vector<Span>(image.height)};
   for (int y = 0; y < image.height; ++y) {
-    const Span columns = GetTetragonRowSpan(outline, y).ClippedTo(all);
-    if (columns.first >= columns.last) continue;
+    // Where the image border cuts a row, the paper's edge is not in it and its margin cannot be kept out.
+    const Span columns = GetTetragonRowSpan(outline, y);
+    if (columns.first < 0 || columns.first >= columns.last || columns.last > all.last) continue;
     page.rows[y] = columns;
     page.pixels += columns.last - columns.first;
   }
@@ -98,12 +91,12 @@ Pictures DetectColorObjects(const ColorObjectSettings& settings, const Tetragon&
   if (image.is_bitonal()) return {{}, {.done = true}};
   const int block_size = std::clamp(std::min(image.x_dpi(), image.y_dpi()) / settings.ScaleSize, 1, kMaxImageSide);
   const PageArea page = AreaOf(outline, image.size());
-  const Image work = CopyImageRecord(image);
+  Image work = CopyImageRecord(image);
   const PageColors colors = AnalysePageColors(settings, work, page);
   const BlockStatistics statistics =
       ComputeBlockStatistics(settings, work, WithFringes(hints.text), block_size, colors);
 
-  BlockGrid grid = AdmissibleBlocks(statistics, page, FillsImage(outline, image.size()), hints.barcodes);
+  BlockGrid grid = AdmissibleBlocks(statistics, page, ReachesImageCorners(outline, image.size()), hints.barcodes);
   const BlockRegions regions = BuildPictureRegions(settings, colors, statistics, grid);
   Image mask = MaskOfBlocks(grid, regions, block_size, image);
   if (!regions.empty()) RefinePictureMask(work, colors, statistics, mask);

@@ -41,7 +41,7 @@ Status FindPictures(ModulePage& page) {
   if (image == nullptr || image->is_bitonal()) return kOk;
   YELM_ASSIGN(const ColorObjectSettings settings, YRM_LoadSettings(page.store));
 
-  const Image& index_image = IndexImageOf(page.store, *image);
+  Image& index_image = IndexImageOf(page.store, *image);
   const Image text = MaskOfLabels(index_image, image->size(), [](uint8_t label) { return label == kTextLineLabel; });
   const Image barcodes = MaskOfLabels(index_image, image->size(), IsBarcodeLabel);
   const Tetragon outline = CSkwDet::YRM_LoadResults(page.store, page.side_bag, image->size()).page;
@@ -78,13 +78,15 @@ Result<HalftoneSettings> YRM_LoadSettings(const AttributeStore& store) {
   return read.Finish(settings);
 }
 
-// A page that came bitonal has no tones to render.
+// The tones come from the page that binarization kept. A bitonal page without one, such as a page that came
+// bitonal, cannot have its pictures rendered, and the caller who asked for that is told so.
 Status RenderPictures(ModulePage& page) {
   YELM_ASSIGN(const HalftoneSettings settings, YRM_LoadSettings(page.store));
   const Image* source = page.store.FindImageAttribute(page.image_bag, kColorImageKey);
-  const Image* index_image = page.store.FindImageAttribute(page.image_bag, kIndexImageKey);
-  if (!page.image.is_bitonal() || source == nullptr || index_image == nullptr) return kOk;
-  return RenderPicturesAsHalftone(settings, *source, page.image, *index_image);
+  Image* index_image = page.store.GetImageAttribute(page.image_bag, kIndexImageKey);
+  if (!page.image.is_bitonal() || index_image == nullptr) return kOk;
+  return Unmapped(source == nullptr ? kInvalidParameter
+                                    : RenderPicturesAsHalftone(settings, *source, page.image, *index_image));
 }
 
 bool GetYRMEnableFromAttributeStore(const AttributeStore& store) {

@@ -23,15 +23,15 @@ MeasuredArea InnerArea(const BinarizeSettings& settings, ImageView image, const 
 }
 
 Result<ChannelMaps> DecideColorChannels(const BinarizerSetup& setup, ImageView image, const MeasuredArea& area,
-                                        std::array<EdgeSensitivity, 3>& sensitivities) {
+                                        std::array<int, 3>& contrasts) {
   ChannelMaps maps;
   for (const int channel : {kBlue, kGreen, kRed}) {
     const ColorChannelSettings& settings = setup.binarize.channels[channel];
     if (!settings.analyze) continue;
     YELM_ASSIGN(const Image plane, ConvertImageToGray(image, {channel == kBlue, channel == kGreen, channel == kRed}));
     YELM_ASSIGN(ChannelEdges edges,
-                ThresholdChannelByContrast(setup, plane, area, {sensitivities[channel], settings.allowed_contrast}));
-    sensitivities[channel] = edges.sensitivity;
+                ThresholdChannelByContrast(setup, plane, area, {contrasts[channel], settings.allowed_contrast}));
+    contrasts[channel] = edges.contrast;
     maps[channel] = std::move(edges.decisions);
   }
   return maps;
@@ -136,7 +136,7 @@ Result<BinarizedPass> BinarizeChannels(const BinarizerSetup& setup, ImageView im
   Image bitonal = Assemble(edges, area, brightness);
   YELM_TRY(Clean(settings, edges, brightness.text, bitonal));
   thresholds.brightness = brightness.text;
-  thresholds.contrast = edges.sensitivity;
+  thresholds.contrast = edges.contrast;
   return BinarizedPass{std::move(bitonal), thresholds, std::move(edges.decisions)};
 }
 

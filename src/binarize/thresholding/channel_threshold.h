@@ -6,13 +6,15 @@
 
 namespace yelm {
 
-// What is not fixed on the way into a pass is chosen by it.
+// What is not fixed on the way into a pass is chosen by it. A contrast is fixed when it lies in 0 to 255, and then
+// counts as an edge level (ChannelOptions).
 struct BinarizeThresholds {
   int brightness = kAutomaticThreshold;
-  EdgeSensitivity contrast;
-  std::array<EdgeSensitivity, 3> channel_contrasts;  // as Bgr
+  int contrast = kAutomaticThreshold;
+  std::array<int, 3> channel_contrasts{kAutomaticThreshold, kAutomaticThreshold, kAutomaticThreshold};  // as Bgr
 
   bool is_brightness_fixed() const { return brightness >= 0 && brightness <= 255; }
+  bool is_contrast_fixed() const { return contrast >= 0 && contrast <= 255; }
 };
 
 struct BinarizedPass {

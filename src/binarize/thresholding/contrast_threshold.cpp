@@ -84,8 +84,12 @@ int EstimateContrastFromHistogram(const BinarizeSettings& settings, Span allowed
 
 Result<ChannelEdges> ThresholdChannelByContrast(const BinarizerSetup& setup, ImageView gray, const MeasuredArea& area,
                                                 const ChannelOptions& options) {
+  using enum EdgeSensitivity::Scale;
   const BinarizeSettings& settings = setup.binarize;
-  ChannelEdges edges{.sensitivity = options.sensitivity};
+  ChannelEdges edges{.contrast = options.contrast};
+  const bool fixed = EdgeSensitivity{options.contrast}.is_fixed();
+  // The refinement starts from, and the pass reports, the edge level of a fixed contrast.
+  if (fixed && settings.Do_Adv_Clarity) edges.contrast = ContrastToEdgeLevel(edges.contrast);
   if (options.darken_oversaturated) edges.darkened = DarkenedIfOversaturated(settings, gray, area);
   edges.sharp = edges.darkened.empty() ? gray : edges.darkened;
   if (settings.Smooth_Image) {
@@ -93,19 +97,22 @@ Result<ChannelEdges> ThresholdChannelByContrast(const BinarizerSetup& setup, Ima
   }
   edges.levels = settings.Smooth_Image ? edges.smoothed : edges.sharp;
 
-  if (!edges.sensitivity.is_fixed()) {
+  if (!fixed) {
     const ContrastHistogram histogram = BuildContrastHistogram(edges.levels, area, settings.Step);
-    edges.sensitivity = {EstimateContrastFromHistogram(settings, options.allowed_contrast, histogram)};
+    edges.contrast = EstimateContrastFromHistogram(settings, options.allowed_contrast, histogram);
   }
+  edges.sensitivity = {edges.contrast, fixed ? kEdgeLevel : kContrast};
   edges.decisions = Image::Uninitialised(gray.size(), PixelFormat::kGray, gray.resolution());
   FindEdges(settings, edges);
   if (!settings.Do_Adv_Clarity) return edges;
 
-  YELM_ASSIGN(const int refined, RefineContrast(setup, edges.levels, edges.dark_sides, area, edges.sensitivity.value));
-  if (refined != edges.sensitivity.value) {
-    edges.sensitivity = {refined};
-    FindEdges(settings, edges);
-  }
+  YELM_ASSIGN(const std::optional<int> refined,
+              RefineContrast(setup, edges.levels, edges.dark_sides, area, edges.contrast));
+  if (!refined) return edges;
+  const EdgeSensitivity before = edges.sensitivity;
+  edges.contrast = *refined;
+  edges.sensitivity = {*refined, kContrast};
+  if (edges.sensitivity.gradient_threshold() != before.gradient_threshold()) FindEdges(settings, edges);
   return edges;
 }
 

@@ -16,15 +16,18 @@ ContrastHistogram BuildContrastHistogram(ImageView gray, const MeasuredArea& are
 int EstimateContrastFromHistogram(const BinarizeSettings& settings, Span allowed, const ContrastHistogram& histogram);
 
 struct ChannelOptions {
-  EdgeSensitivity sensitivity;  // estimated unless it is fixed
+  // Estimated unless it lies in 0 to 255. A fixed value is an edge level; with speck refinement it is a contrast that
+  // the pass turns into its edge level before it uses it.
+  int contrast = kAutomaticThreshold;
   Span allowed_contrast;
   bool darken_oversaturated = false;
 };
 
 struct ChannelEdges {
-  EdgeSensitivity sensitivity;  // the one used
-  ImageView sharp;              // the input, or `darkened`
-  ImageView levels;             // in which the edges were found: `sharp`, or `smoothed`
+  int contrast = kAutomaticThreshold;  // the one that the pass reports
+  EdgeSensitivity sensitivity;         // the one with which the edges were found
+  ImageView sharp;                     // the input, or `darkened`
+  ImageView levels;                    // in which the edges were found: `sharp`, or `smoothed`
   DecisionMap decisions;
   Image dark_sides;  // bitonal
   Image darkened;

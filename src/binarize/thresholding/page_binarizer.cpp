@@ -16,15 +16,13 @@ constexpr int kMaxSecondPassContrast = 120;
 constexpr int kNotThresholded = -2;
 constexpr int kBarcodeMargin = 8;  // 200ths of an inch
 
-// Speck analysis works in contrasts, so with it a fixed edge threshold is taken as one.
 BinarizeThresholds ThresholdsAskedFor(const BinarizeSettings& settings) {
-  using enum EdgeSensitivity::Scale;
-  const EdgeSensitivity sensitivity{settings.EdgeThreshold, settings.Do_Adv_Clarity ? kContrast : kEdgeLevel};
-  return {settings.BrightnessThreshold, sensitivity, {sensitivity, sensitivity, sensitivity}};
+  const int contrast = settings.EdgeThreshold;
+  return {settings.BrightnessThreshold, contrast, {contrast, contrast, contrast}};
 }
 
 bool LeavesNothingToAnalyse(const BinarizeSettings& settings, const BinarizeThresholds& thresholds) {
-  return thresholds.contrast.is_fixed() && thresholds.is_brightness_fixed() && !settings.AnalyzeColor &&
+  return thresholds.is_contrast_fixed() && thresholds.is_brightness_fixed() && !settings.AnalyzeColor &&
          !settings.Do_Adv_Clarity && !settings.DitherDetection && !settings.Smooth_Image;
 }
 
@@ -54,11 +52,11 @@ Result<BinarizedPage> BinarizeInOnePass(const BinarizerSetup& setup, ImageView i
   BinarizeThresholds thresholds = ThresholdsAskedFor(settings);
   if (std::min(image.width(), image.height()) < kMinAdaptiveSide) {
     if (!thresholds.is_brightness_fixed()) thresholds.brightness = 128;
-    thresholds.contrast = {255};
+    thresholds.contrast = 255;
     return BinarizedPage{ThresholdImage(image, thresholds.brightness), thresholds};
   }
   if (LeavesNothingToAnalyse(settings, thresholds)) {
-    const GradientThresholds fixed{thresholds.contrast.gradient_threshold(), thresholds.brightness,
+    const GradientThresholds fixed{EdgeLevelToGradientThreshold(thresholds.contrast), thresholds.brightness,
                                    settings.AlphaStrength};
     YELM_ASSIGN(Image bitonal, BinarizeColorByGradient(image, settings.gray_weights, fixed));
     return BinarizedPage{std::move(bitonal), thresholds};
@@ -89,14 +87,12 @@ Result<Image> EnlargedLike(ImageView reduced, int factor, ImageView image) {
   return enlarged;
 }
 
-// Noise is stronger at full size.
+// Noise is stronger at full size. The raised contrasts are fixed for that pass, like those a host gives.
 BinarizeThresholds RaisedForFullSize(BinarizeThresholds thresholds, int delta) {
-  const auto raise = [&](EdgeSensitivity& sensitivity) {
-    sensitivity.value = std::min(sensitivity.value + delta, kMaxSecondPassContrast);
-  };
+  const auto raise = [&](int& contrast) { contrast = std::min(contrast + delta, kMaxSecondPassContrast); };
   raise(thresholds.contrast);
-  for (EdgeSensitivity& sensitivity : thresholds.channel_contrasts) {
-    if (sensitivity.is_fixed()) raise(sensitivity);
+  for (int& contrast : thresholds.channel_contrasts) {
+    if (EdgeSensitivity{contrast}.is_fixed()) raise(contrast);
   }
   return thresholds;
 }
@@ -170,8 +166,8 @@ Result<Image> BinarizeColorByGradient(ImageView image, GrayWeights weights, cons
 
 Result<BinarizedPage> BinarizePageImage(const BinarizerSetup& setup, ImageView image, const PageContext& context) {
   if (image.is_bitonal()) {
-    constexpr EdgeSensitivity kNone{kNotThresholded};
-    return BinarizedPage{CopyImageRecord(image), {kNotThresholded, kNone, {kNone, kNone, kNone}}};
+    constexpr int kNone = kNotThresholded;
+    return BinarizedPage{CopyImageRecord(image), {kNone, kNone, {kNone, kNone, kNone}}};
   }
   const int factor = std::max(image.x_dpi() / 300, 1) + 1;
   const bool two_passes =

@@ -63,18 +63,6 @@ int SmallestCharacter(const SpeckSettings& settings, int dpi) {
   return dpi < 350 ? settings.Thr_300_Min_Comp_Dim : settings.Thr_400_Min_Comp_Dim;
 }
 
-Result<Image> BuildTextComponentMask(const BinarizerSetup& setup, ImageView candidates) {
-  const SpeckSettings& settings = setup.binarize.specks;
-  YELM_ASSIGN(const ComponentSet components, FindComponents(candidates));
-  if (settings.Text_By_Auto_Orientation) {
-    Image mask = CreateImageLike(candidates, kWhite);
-    YELM_ASSIGN(const int found,
-                FindCharacterComponents(candidates, setup.orientation, components, settings.Num_Text_Comp, mask));
-    if (found >= setup.orientation.Min_Comp_Count || found >= Count(components) / 2) return mask;
-  }
-  return BuildTextLineMask(setup.find_text, candidates, components, SmallestCharacter(settings, candidates.x_dpi()));
-}
-
 int DepthAt(ImageView gray, int x, int y) {
   uint8_t brightest = 0;
   for (int row = y - kDepthReach; row <= y + kDepthReach; ++row) {
@@ -84,6 +72,22 @@ int DepthAt(ImageView gray, int x, int y) {
 }
 
 }  // namespace
+
+Result<Image> BuildTextComponentMask(const BinarizerSetup& setup, ImageView candidates) {
+  const SpeckSettings& settings = setup.binarize.specks;
+  YELM_ASSIGN(const ComponentSet components, FindComponents(candidates));
+  Image mask = CreateImageLike(candidates, kWhite);
+  if (settings.Text_By_Auto_Orientation) {
+    YELM_ASSIGN(const int found,
+                FindCharacterComponents(candidates, setup.orientation, components, settings.Num_Text_Comp, mask));
+    if (found >= setup.orientation.Min_Comp_Count || found >= Count(components) / 2) return mask;
+  }
+  // Too few characters to go by alone, but they stay beside those of the text lines.
+  const Image lines =
+      BuildTextLineMask(setup.find_text, candidates, components, SmallestCharacter(settings, candidates.x_dpi()));
+  CombineBytes(mask, lines, std::bit_and<>());
+  return mask;
+}
 
 Result<Image> AnalyzeSpecks(const SpeckSettings& settings, ImageView candidates, int picture_percent) {
   const int64_t tiles =
@@ -146,17 +150,17 @@ int ChooseSpeckSafeContrast(const DepthPercentages& text, const DepthPercentages
   return std::min(deepest + 1, 255);
 }
 
-Result<int> RefineContrast(const BinarizerSetup& setup, ImageView gray, ImageView dark_sides, const MeasuredArea& area,
-                           int contrast) {
+Result<std::optional<int>> RefineContrast(const BinarizerSetup& setup, ImageView gray, ImageView dark_sides,
+                                          const MeasuredArea& area, int contrast) {
   const BinarizeSettings& settings = setup.binarize;
   const Image candidates = Candidates(dark_sides, area);
   YELM_ASSIGN(const Image specks, AnalyzeSpecks(settings.specks, candidates, PicturePercent(area.pictures)));
-  if (specks.empty()) return contrast;
+  if (specks.empty()) return std::optional<int>();
   YELM_ASSIGN(const Image text, BuildTextComponentMask(setup, candidates));
   const int refined = ChooseSpeckSafeContrast(BuildDepthHistogram(gray, text, area.outline, settings.Step),
                                               BuildDepthHistogram(gray, specks, area.outline, settings.Step),
                                               settings.specks.Allowed_Text_Loss_Perc, ClampToByte(contrast));
-  return std::min(refined, settings.allowed_contrast.last);
+  return std::optional(std::min(refined, settings.allowed_contrast.last));
 }
 
 }  // namespace yelm

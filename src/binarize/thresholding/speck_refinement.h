@@ -8,9 +8,13 @@
 
 namespace yelm {
 
-// The contrast to use instead of the one with which `dark_sides` was found in `gray`; the same for a clean page.
-Result<int> RefineContrast(const BinarizerSetup& setup, ImageView gray, ImageView dark_sides, const MeasuredArea& area,
-                           int contrast);
+// The contrast to use instead of the one with which `dark_sides` was found in `gray`; nothing for a clean page.
+Result<std::optional<int>> RefineContrast(const BinarizerSetup& setup, ImageView gray, ImageView dark_sides,
+                                          const MeasuredArea& area, int contrast);
+
+// The components of a bitonal image that are characters, black: those that the orientation networks recognise, and
+// where these are too few, also those that line up as text.
+Result<Image> BuildTextComponentMask(const BinarizerSetup& setup, ImageView candidates);
 
 // The specks of a bitonal image in black, or an empty image when they are few or are dot-matrix print.
 Result<Image> AnalyzeSpecks(const SpeckSettings& settings, ImageView candidates, int picture_percent);

@@ -19,8 +19,6 @@
 namespace yelm {
 namespace {
 
-constexpr int kMidGray = 128;
-
 // What is to be cut out of an image, in that image's pixels.
 struct Cut {
   RotatedRect rect;
@@ -103,7 +101,7 @@ Result<Image> RotatePageByPlanes(const DeskewSettings& settings, ImageView page,
 
 Result<Image> RotateBitonalThroughGray(const DeskewSettings& settings, ImageView page, const Cut& cut) {
   YELM_ASSIGN(const Image gray, RotatePageByPlanes(settings, ExpandBitonalImage(page), cut));
-  return ThresholdImage(gray, kMidGray);
+  return ThresholdImage(gray, kBitonalThreshold);
 }
 
 Bgr DeliveredFill(const DeskewSettings& settings, ImageView page, const Cut& cut) {
@@ -161,7 +159,7 @@ Result<Image> DeskewImage(const DeskewSettings& settings, ImageView page, const 
   YELM_ASSIGN(Image scaled, ScaledAsSamples(page, factor));
   scaled.set_resolution({settings.target_dpi, settings.target_dpi});
   YELM_ASSIGN(Image output, DeskewAtScale(settings, scaled, detected, factor));
-  return page.is_bitonal() ? ThresholdImage(output, kMidGray) : std::move(output);
+  return page.is_bitonal() ? ThresholdImage(output, kBitonalThreshold) : std::move(output);
 }
 
 }  // namespace yelm

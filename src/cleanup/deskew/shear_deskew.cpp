@@ -56,7 +56,7 @@ Status DeskewByShears(ImageView page, const RotatedRect& rect, const Tetragon& u
   const double tangent = std::tan(rect.Angle * kPi / 180);
   const double rise = std::abs(tangent) * output.width() + 0.9999;
   if (!(rise + output.height() < kLargestSetting)) return kBadSize;
-  const Image sheared({output.width(), output.height() + TruncToInt(rise)}, page.format(), page.resolution());
+  Image sheared({output.width(), output.height() + TruncToInt(rise)}, page.format(), page.resolution());
   ShearRows(page, rect, use_page, tangent, sheared);
   ShearColumns(sheared, rect.Angle, tangent, output);
   return kOk;

@@ -18,14 +18,20 @@ bool GetYRMEnableFromAttributeStore(AttributeStore& store) {
   return to_be_ignored || store.IsNonZero(bag, "WZT.Fill.Holes.Enable");
 }
 
+// Both faces are searched before either is saved: a failure on one leaves neither marked as searched.
 Status Process(ModulePage& current) {
-  for (const ModulePage& page : PendingFaces(current.store, kDoneKey)) {
+  const Vector<ModulePage> pages = PendingFaces(current.store, kDoneKey);
+  Vector<HolesInfo> found;
+  for (const ModulePage& page : pages) {
     YELM_ASSIGN(const HoleDetectSettings settings, YRM_LoadSettings(page.store, page.image_bag));
     const PageDetectResults detected = CSkwDet::YRM_LoadResults(page.store, page.side_bag, page.image.size());
     const Result<HolesInfo> holes = DetectPunchHoles(settings, page.image, detected.page, detected.scanner_bkg);
     if (!holes.ok()) return Unmapped(holes.status());
-    YRM_SaveResults(page.store, page.side_bag, *holes);
-    page.store.SetIntAttribute(page.image_bag, kDoneKey, 1);
+    found.push_back(*holes);
+  }
+  for (size_t i = 0; i < pages.size(); ++i) {
+    YRM_SaveResults(pages[i].store, pages[i].side_bag, found[i]);
+    pages[i].store.SetIntAttribute(pages[i].image_bag, kDoneKey, 1);
   }
   return kOk;
 }

@@ -11,7 +11,6 @@ namespace {
 constexpr std::string_view kDoneKey = "CMergeFB.Processing_Done.Bool";
 constexpr Status kUnknownPaperSize{-68};
 constexpr int kDefaultPaperCode = 4096;
-constexpr int kMidGray = 128;
 
 struct PaperSize {
   int code;
@@ -61,8 +60,8 @@ Result<MergeSettings> YRM_LoadSettings(const AttributeStore& store, Bag bag) {
   read("CMergeFB.Gap_Width.Int", settings.gap, kBounded);
   read.NonZero("CMergeFB.Do_Frame.Bool", settings.framed);
   read("CMergeFB.Frame_Width.Int", settings.frame_width, kBounded);
-  ReadInk(read, "Frame", kMidGray + 1, settings.frame);
-  ReadInk(read, "Fill", kMidGray, settings.fill);
+  ReadInk(read, "Frame", kBitonalThreshold + 1, settings.frame);
+  ReadInk(read, "Fill", kBitonalThreshold, settings.fill);
   read("CMergeFB.Prorate_By_DPI.Bool", settings.prorate);
   read("CMergeFB.square_ratio_thr.Double", settings.square_tolerance);
 

@@ -44,7 +44,7 @@ int CountBlackPixelsInBox(ImageView image, Rect box) { return CountUnclipped(ima
 
 Vector<int> CountBlackPixelsPerRow(ImageView image, Rect box) {
   box = box.ClippedTo(image.bounds());
-  if (box.bottom <= box.top) return Vector<int>(box.bottom == box.top ? 1 : 0);
+  if (box.bottom < box.top) return {};
   Vector<int> counts(box.height());
   for (int i = 0; i < Count(counts); ++i) counts[i] = CountBlackPixelsInRow(image.row(box.top + i), box.columns());
   return counts;

@@ -14,7 +14,7 @@ int CountBlackPixelsInByteBox(ImageView image, const Rect& bytes);
 int CountBlackPixelsInRow(const uint8_t* bitonal_row, Span columns);
 // In the part of the box that is inside the image.
 int CountBlackPixelsInBox(ImageView image, Rect box);
-// A count for each row of the box, once that is clipped to the image. A single row is no profile and counts 0.
+// A count for each row of the box, once that is clipped to the image.
 Vector<int> CountBlackPixelsPerRow(ImageView image, Rect box);
 // A count for each column of the box, once that is clipped to the image.
 Vector<int> CountBlackPixelsPerColumn(ImageView image, Rect box);

@@ -13,7 +13,7 @@ void PaintRun(Run run, MutableImageView image, Bgr color, PixelPoint origin) {
   const Span columns = Span{run.first - origin.x, run.last - origin.x}.ClippedTo(image.bounds().columns());
   if (!image.bounds().rows().Contains(y) || columns.empty()) return;
   if (image.is_bitonal()) {
-    PaintRowSegment(image, y, columns, color[kRed] >= 128 ? Shade::kLight : Shade::kDark);
+    PaintRowSegment(image, y, columns, color[kRed] >= kBitonalThreshold ? Shade::kLight : Shade::kDark);
   } else if (image.is_gray()) {
     std::fill_n(image.row(y) + columns.first, columns.length(), color[kRed]);
   } else {

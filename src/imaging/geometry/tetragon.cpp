@@ -94,6 +94,13 @@ Span GetTetragonColumnSpan(const Tetragon& outline, int column) {
   return GetTetragonRowSpan(Transposed(outline), column);
 }
 
+bool ReachesImageCorners(const Tetragon& outline, Size image) {
+  constexpr int kTolerance = 8;  // pixels
+  return std::max({outline.top_left.x, outline.bottom_left.x, outline.top_left.y, outline.top_right.y}) < kTolerance &&
+         std::min(outline.top_right.x, outline.bottom_right.x) > image.width - kTolerance &&
+         std::min(outline.bottom_left.y, outline.bottom_right.y) > image.height - kTolerance;
+}
+
 bool IsPointInTetragon(const Tetragon& outline, int x, int y) {
   return GetTetragonRowSpan(outline, y).Contains(x) && GetTetragonColumnSpan(outline, x).Contains(y);
 }

@@ -33,6 +33,9 @@ int GetLineXAtRow(Point from, Point to, int row);
 Span GetTetragonRowSpan(const Tetragon& outline, int row);
 Span GetTetragonColumnSpan(const Tetragon& outline, int column);
 
+// Whether every corner lies within 8 pixels of the image's own, so that the page is taken to fill its image.
+bool ReachesImageCorners(const Tetragon& outline, Size image);
+
 // By the spans of the pixel's row and column; the border is inside.
 bool IsPointInTetragon(const Tetragon& outline, int x, int y);
 // By lying with the centre on the same side of all four side lines.

@@ -63,7 +63,10 @@ TEST(Runs, LimitsAndRefusals) {
   EXPECT_EQ(GetRunLengthAtThreshold(test::InFormat(image, PixelFormat::kBgr), 0, 2, 99, 128).length, 3);
   EXPECT_EQ(CollectRowRunLengths(image, 0, 1, 8).black, (Vector<int>{1, 3}));
   EXPECT_EQ(CountBlackPixels(image), 5);
-  EXPECT_EQ(CountBlackPixelsPerRow(image, image.bounds()), Vector<int>{0});
+  // A box of one row is counted like any other, and one that misses the image has no rows.
+  EXPECT_EQ(CountBlackPixelsPerRow(image, image.bounds()), Vector<int>{6});
+  EXPECT_EQ(CountBlackPixelsPerRow(image, {1, -3, 6, 0}), Vector<int>{3});
+  EXPECT_TRUE(CountBlackPixelsPerRow(image, {0, 1, 9, 4}).empty());
   EXPECT_EQ(BuildRunListInRect(image, {10, 0, 12, 0}).status(), kDegenerate);
   EXPECT_EQ(BuildRunList(test::InFormat(image, PixelFormat::kGray)).status(), kInvalidParameter);
 }

@@ -99,7 +99,7 @@ std::optional<HoleEntry> RecogniseHole(const HoleSearch& search, const Patch& pa
 }  // namespace
 
 Result<Vector<HoleEntry>> FindHoleCandidates(const HoleSearch& search) {
-  const Image blocks = MarkDarkBlocks(search);
+  Image blocks = MarkDarkBlocks(search);
   const GroupingOptions options{.window = {Window::Shape::kCross},
                                 .min_width = search.Pixels(kLeastPatchLength),
                                 .min_height = search.Pixels(kLeastPatchLength),
