@@ -8,8 +8,6 @@
 namespace yelm {
 namespace {
 
-constexpr uint8_t kDarkestWhite = 128;
-
 // A libpng reader or writer over a stream, the library's memory and a message buffer.
 class PngCodec {
  public:
@@ -149,7 +147,7 @@ Image ToBitonal(ImageView gray) {
   Image bitonal(gray.size(), PixelFormat::kBitonal, gray.resolution(), kWhite);
   for (int y = 0; y < gray.height(); ++y) {
     for (int x = 0; x < gray.width(); ++x) {
-      if (gray.row(y)[x] < kDarkestWhite) SetBlack(bitonal.row(y), x);
+      if (gray.row(y)[x] < kBitonalThreshold) SetBlack(bitonal.row(y), x);
     }
   }
   return bitonal;
