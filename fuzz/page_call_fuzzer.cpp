@@ -1,4 +1,4 @@
-// Runs pieces of a busy sheet, scribbled on and at odd resolutions, through the whole chain under odd settings.
+// Runs small pieces of a busy sheet, scribbled on and at odd resolutions, through the whole chain under odd settings.
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -30,9 +30,21 @@ constexpr const char* kTokensWithNumber[] = {"_Do90DegreeRotation_",
 constexpr const char* kTokensWithCorners[] = {"_ExternalCornersFront_", "_ExternalBarcodeFront_",
                                               "_RecognizeTextSnippet_", "_ExternalTetragonSidesFront_"};
 
+// Small enough that a run tries many, and large enough to hold a few lines of text, a table or the barcode.
+constexpr Size kLargestPiece{200, 300};
+
+// Anywhere on the sheet, up to the largest size.
+Rect ChoosePiece(Choices& choose, Size sheet) {
+  const int left = choose.Byte() * (sheet.width - 1) / 255;
+  const int top = choose.Byte() * (sheet.height - 1) / 255;
+  const int width = std::min(sheet.width - left, 1 + (255 - choose.Byte()) * (kLargestPiece.width - 1) / 255);
+  const int height = std::min(sheet.height - top, 1 + (255 - choose.Byte()) * (kLargestPiece.height - 1) / 255);
+  return {left, top, left + width - 1, top + height - 1};
+}
+
 Image ChoosePage(Choices& choose) {
   static const Image kSheet = test::MakeBusySheet(100);
-  const Rect piece = ChooseBox(choose, kSheet.size());
+  const Rect piece = ChoosePiece(choose, kSheet.size());
   const int x_dpi = choose.Among(kResolutions);
   const int y_dpi = choose.Byte() < 240 ? x_dpi : choose.Among(kResolutions);
   Image page(piece.size(), PixelFormat::kBgr, {x_dpi, y_dpi}, 0);

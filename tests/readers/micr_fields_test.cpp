@@ -44,5 +44,18 @@ TEST(MicrFields, DelimitRepairAndJudgeTheLine) {
   }
 }
 
+// The two readers' texts have kept different scales of confidence digits.
+TEST(ConfidenceDigits, TheZoneCutsTheLeadAndTheMicrLineRoundsIt) {
+  const struct {
+    double best, second;
+    int truncated, rounded;
+  } kCases[] = {{0.93, 0.41, 5, 5}, {0.96, 0.4, 5, 6}, {0.97, 0, 9, 9}, {1, 0, 9, 9}, {0.5, 0.5, 0, 0}};
+  for (const auto& [best, second, truncated, rounded] : kCases) {
+    const CharacterReading reading{'A', 'R', best, second};
+    EXPECT_EQ(TruncatedConfidence(reading), truncated) << best - second;
+    EXPECT_EQ(RoundedConfidence(reading), rounded) << best - second;
+  }
+}
+
 }  // namespace
 }  // namespace yelm

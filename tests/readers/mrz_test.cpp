@@ -44,6 +44,20 @@ TEST(Mrz, ReadsInEveryFormatAndTurn) {
   }
 }
 
+// Clean glyphs leave the other classes of the zone's alphabet at 0; the network's first class must not creep in then.
+TEST(Mrz, ChoosesBothCharactersFromTheZonesAlphabet) {
+  constexpr std::string_view kAllowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789< -";
+  for (const auto* zone : {&test::kPassportZone, &test::kCardZone}) {
+    const MrzResult result = ReadZone(test::MakeIdentityDocument(*zone));
+    ASSERT_EQ(TextsOf(result), *zone);
+    for (int i = 0; i < result.LineCount; ++i) {
+      const std::string_view second = result.Lines[i].SecondText;
+      EXPECT_EQ(second.size(), zone->at(i).size());
+      EXPECT_EQ(second.find_first_not_of(kAllowed), std::string_view::npos) << second;
+    }
+  }
+}
+
 TEST(Mrz, KeepsTheCloseLinesOfASmallCardApart) {
   const test::Scan scan = test::ScanPage(test::MakeIdentityDocument(test::kCardZone), {.skew_degrees = 1});
   EXPECT_EQ(TextsOf(ReadZone(*ScaleImageByFactors(scan.image, 0.6, 0.6))), test::kCardZone);

@@ -8,9 +8,8 @@ Result<CharacterReading> ReadCell(ImageView band, const PitchCell& cell, const C
   const Rect& box = cell.box;
   const int height_it_would_fill = (box.right - box.left) * 10 / 6;
   if (2 * (box.bottom - box.top) < character_height && character_height < height_it_would_fill) return kDashReading;
-  YELM_ASSIGN(ClassScores scores, ClassifyCharacter(band, box, characters.slot));
-  RestrictToAlphabet(scores, characters.alphabet);
-  return ReadingOf(scores);
+  YELM_ASSIGN(const ClassScores scores, ClassifyCharacter(band, box, characters.slot));
+  return ReadingWithin(scores, characters);
 }
 
 }  // namespace yelm

@@ -22,6 +22,13 @@ struct PitchCell {
 };
 using PitchCells = Vector<PitchCell>;
 
+// The digit of a reading is its lead in tenths, at most 9. The machine-readable zone cuts the lead down to its tenths,
+// the MICR line rounds it: two scales, which the texts of either reader keep.
+inline int TruncatedConfidence(const CharacterReading& reading) {
+  return TruncToInt(std::min(9.0, reading.margin() * 10));
+}
+inline int RoundedConfidence(const CharacterReading& reading) { return std::min(9, RoundToInt(reading.margin() * 10)); }
+
 inline constexpr CharacterReading kBlankReading{' ', ' ', 1, 0};
 inline constexpr CharacterReading kDashReading{'-', '-', 1, 0};
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/text.h"
 #include "imaging/color/conversions.h"
 #include "imaging/turning/quarter_turns.h"
 #include "networks/candidates.h"
@@ -41,9 +42,8 @@ Image LevelledSurroundings(ImageView page, const Rect& box, double degrees) {
 }
 
 Result<double> LeadOf(ImageView image, const Rect& box, const CharacterSet& characters) {
-  YELM_ASSIGN(ClassScores scores, ClassifyCharacter(image, box, characters.slot, kGlyphAlone));
-  RestrictToAlphabet(scores, characters.alphabet);
-  return ReadingOf(scores).margin();
+  YELM_ASSIGN(const ClassScores scores, ClassifyCharacter(image, box, characters.slot, kGlyphAlone));
+  return ReadingWithin(scores, characters).margin();
 }
 
 Status VoteBothWays(ImageView image, const Rect& box, const CharacterSet& characters, DirectionVotes& votes) {
@@ -71,6 +71,20 @@ Status VoteOnGlyph(ImageView page, const CandidateBox& member, double degrees, c
 }
 
 }  // namespace
+
+CharacterReading ReadingWithin(const ClassScores& scores, const CharacterSet& characters) {
+  if (characters.alphabet.empty()) return ReadingOf(scores);
+  std::array<char, kMaxClasses> kept{};
+  ClassScores allowed;
+  int count = 0;
+  for (int i = 0; i < Count(scores.classes); ++i) {
+    if (!Contains(characters.alphabet, scores.classes[i])) continue;
+    kept[count] = scores.classes[i];
+    allowed.values[count++] = scores.values[i];
+  }
+  allowed.classes = std::string_view(kept.data(), count);
+  return ReadingOf(allowed);
+}
 
 Result<LineOrientationCode> ClassifyLineGlyphs(ImageView page, const CharacterSet& characters, const CodeLine& line,
                                                const CandidateBoxes& members, DirectionVotes& votes) {

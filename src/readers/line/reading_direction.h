@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "networks/classifier.h"
 #include "readers/line/line_candidates.h"
 
 namespace yelm {
@@ -11,6 +12,10 @@ struct CharacterSet {
   int slot = 0;               // of the character table
   std::string_view alphabet;  // empty for all the network's classes
 };
+
+// The best two of the set's classes, the earlier one among equal scores. A class outside the alphabet is never
+// chosen, not even where every class inside it but the best scores 0.
+CharacterReading ReadingWithin(const ClassScores& scores, const CharacterSet& characters);
 
 // Sums of the leads of the best class over the second.
 struct DirectionVotes {

@@ -20,7 +20,7 @@ void WriteTexts(std::span<const PitchCell> cells, ChequeResult& result) {
     const CharacterReading& reading = cells[i].reading;
     result.MicrText[i] = reading.best;
     result.MicrSecondChoice[i] = reading.margin() >= kClearLead ? '.' : reading.second;
-    result.MicrConfidence[i] = static_cast<char>('0' + std::min(9, RoundToInt(reading.margin() * 10)));
+    result.MicrConfidence[i] = static_cast<char>('0' + RoundedConfidence(reading));
   }
   result.MicrText[length] = result.MicrSecondChoice[length] = result.MicrConfidence[length] = '\0';
 }

@@ -62,14 +62,12 @@ Status DecideOrientation(ImageView page, const MrzZone& zone, MrzResult& result)
   return kOk;
 }
 
-int ConfidenceOf(const PitchCell& cell) { return TruncToInt(std::min(9.0, cell.reading.margin() * 10)); }
-
 void WriteTexts(std::span<const PitchCell> cells, MrzLineResult& record) {
   const int length = std::min(Count(cells), Count(record.Text) - 1);
   for (int i = 0; i < length; ++i) {
     record.Text[i] = cells[i].reading.best;
     record.SecondText[i] = cells[i].reading.second;
-    record.Confidence[i] = static_cast<char>('0' + ConfidenceOf(cells[i]));
+    record.Confidence[i] = static_cast<char>('0' + TruncatedConfidence(cells[i].reading));
   }
   record.Text[length] = record.SecondText[length] = record.Confidence[length] = '\0';
 }
@@ -144,7 +142,7 @@ std::span<const PitchCell> TrimmedMrzLine(std::span<const PitchCell> cells) {
     start = std::find_if_not(start + Count(run), cells.end(), is_blank);
     if (Count(run) < kMinRunLength) continue;
     double sum = 0;
-    for (const PitchCell& cell : run) sum += ConfidenceOf(cell);
+    for (const PitchCell& cell : run) sum += TruncatedConfidence(cell.reading);
     if (sum / Count(run) <= best_confidence) continue;
     best_confidence = sum / Count(run);
     best = run;
