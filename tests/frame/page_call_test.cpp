@@ -64,6 +64,27 @@ TEST(PageCall, RefusesBadInputWithItsCode) {
             -5);
 }
 
+// A module hands on what its algorithm answered, whatever the modules' own numbering makes of that number.
+TEST(PageCall, ModuleFailuresReachTheCallerAsTheyAre) {
+  const test::ScratchFolder scratch;
+  test::WriteFile(scratch / "junk.net", "no network, only its name");
+  const Image bitonal = SmallPage(PixelFormat::kBitonal);
+  for (const char* file : {"junk.net", "missing.net"}) {
+    const std::string user = Setting("CAOrient.User1_Enabled.Bool", 1) +
+                             Setting("CAOrient.User1_Filename1.Str", "\"" + (scratch / file) + "\"");
+    EXPECT_EQ(test::ProcessPage(kAsIs + "_Do90DegreeRotation_4 " + user, bitonal).status, YELM_ERROR_BAD_NETWORK)
+        << file;
+  }
+
+  // Sizes beyond any image are refused before they are allocated.
+  const Image page = test::RandomImage({200, 150}, PixelFormat::kGray);
+  for (const char* operations : {"_DoScaleImageToDPI_100000", "_FinalImageDPI_100000",
+                                 "_FinalImageSmallerPixelDim_100000", "_FinalImageLargerPixelDim_40000"}) {
+    EXPECT_EQ(test::ProcessPage(kAsIs + operations, page).status, YELM_ERROR_BAD_SIZE) << operations;
+  }
+  EXPECT_EQ(test::ProcessPage(kAsIs, Image({61, 47}, PixelFormat::kGray, {25, 100000})).status, YELM_ERROR_BAD_SIZE);
+}
+
 struct Watcher {
   std::vector<int> percentages;
   size_t abort_after = SIZE_MAX;

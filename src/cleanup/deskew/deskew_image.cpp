@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cleanup/deskew/shear_deskew.h"
+#include "cleanup/scaled_size.h"
 #include "cleanup/geometry/window_copy.h"
 #include "imaging/color/conversions.h"
 #include "imaging/color/level_counts.h"
@@ -158,6 +159,7 @@ Result<Image> DeskewImage(const DeskewSettings& settings, ImageView page, const 
   if (settings.target_dpi == page.x_dpi()) return DeskewAtScale(settings, page, detected, 1);
   if (page.x_dpi() < 1) return kBadResolution;
   const double factor = static_cast<double>(settings.target_dpi) / page.x_dpi();
+  YELM_TRY(CheckScaledSize(page.size(), factor, factor));
   YELM_ASSIGN(Image scaled, ScaledAsSamples(page, factor));
   scaled.set_resolution({settings.target_dpi, settings.target_dpi});
   YELM_ASSIGN(Image output, DeskewAtScale(settings, scaled, detected, factor));
