@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "cleanup/deskew/shear_deskew.h"
-#include "cleanup/scaled_size.h"
 #include "cleanup/geometry/window_copy.h"
+#include "cleanup/scaled_size.h"
 #include "imaging/color/conversions.h"
 #include "imaging/color/level_counts.h"
 #include "imaging/color/planes.h"

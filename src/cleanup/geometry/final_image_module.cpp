@@ -64,7 +64,8 @@ Result<ScaledImage> ScaleInProportion(Size target, int dpi, ImageView page) {
 
 Result<ScaledImage> ComputeFinalImageScale(Size target, int dpi, ImageView page) {
   if (target.width == 0 || target.height == 0) return ScaleInProportion(target, dpi, page);
-  YELM_TRY(CheckScaledSize(page.size(), FactorFor(target.width, page.width()), FactorFor(target.height, page.height())));
+  YELM_TRY(
+      CheckScaledSize(page.size(), FactorFor(target.width, page.width()), FactorFor(target.height, page.height())));
   YELM_ASSIGN(Image image, ScaleImageToSize(page, 0, 0, target));
   return ScaledImage{std::move(image), FactorFor(target.width, page.width()), FactorFor(target.height, page.height())};
 }
