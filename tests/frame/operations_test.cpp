@@ -53,6 +53,16 @@ TEST_F(Operations, TokensSetTheirKeys) {
   }
 }
 
+TEST_F(Operations, ACameraIsNamedWithoutTheBlanksBeforeTheNextToken) {
+  for (const char* operations : {"_DeviceType_2 _DeviceModel_4S", "_DeviceType_2 _DeviceModel_ 4S ,\n_DoDespeck_1"}) {
+    ASSERT_TRUE(Parse(operations).ok());
+    EXPECT_EQ(store_.GetStringAttribute(Bag::kCommon, "CSkewDetect.Device_Model.String"), "4S") << operations;
+  }
+  ASSERT_TRUE(Parse("_DeviceType_2 _DeviceMake_ _DeviceModel_" + std::string(70, 'x')).ok());
+  EXPECT_EQ(store_.GetStringAttribute(Bag::kCommon, "CSkewDetect.Device_Manufacturer.String"), std::nullopt);
+  EXPECT_EQ(store_.GetStringAttribute(Bag::kCommon, "CSkewDetect.Device_Model.String"), std::string(63, 'x'));
+}
+
 TEST_F(Operations, DocumentSizesReachTheEngineInInches) {
   for (const auto& [unit, inches] : {std::pair{"", 5.08}, {"_DocDimUnit_1", 5.08}, {"_DocDimUnit_0", 2.0}}) {
     ASSERT_TRUE(Parse(std::string("_DocDimSmall_5.08") + unit).ok());

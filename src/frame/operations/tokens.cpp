@@ -138,8 +138,7 @@ Status TakePositiveDouble(const Parse& parse, std::string_view value, const Keys
 }
 
 Status TakeDeviceName(const Parse& parse, std::string_view value, const Keys& keys) {
-  constexpr size_t kMaxNameLength = 63;
-  const std::string_view name = value.substr(0, std::min(value.find('_'), kMaxNameLength));
+  const std::string_view name = DeviceName(value);
   if (!name.empty()) parse.store.SetStringAttribute(Bag::kCommon, keys[0], name);
   return kOk;
 }
@@ -365,6 +364,15 @@ Status ApplyTokens(std::string_view operations, AttributeStore& store, CallOptio
     if (value && Applies(rule.when, parse)) YELM_TRY(rule.action(parse, *value, rule.keys));
   }
   return kOk;
+}
+
+std::string_view DeviceName(std::string_view text) {
+  constexpr size_t kMaxNameLength = 63;
+  constexpr std::string_view kSeparators = " \t\r\n,";
+  const std::string_view name = text.substr(0, std::min(text.find('_'), kMaxNameLength));
+  const size_t first = name.find_first_not_of(kSeparators);
+  if (first == std::string_view::npos) return {};
+  return name.substr(first, name.find_last_not_of(kSeparators) + 1 - first);
 }
 
 bool SpellsTokenName(std::string_view word) {
