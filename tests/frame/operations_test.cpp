@@ -53,6 +53,18 @@ TEST_F(Operations, TokensSetTheirKeys) {
   }
 }
 
+TEST_F(Operations, EverySyntaxTakesAnEmptyText) {
+  for (const char* operations : {R"(_LoadInlineSetting_{"CRecText.FieldTemplate.String": ""})",
+                                 R"(_LoadInlineSetting_{"CRecText.FieldTemplate.String": "",})",
+                                 R"(_LoadInlineSetting_[CRecText.FieldTemplate.String=""])",
+                                 R"(_LoadInlineSetting_<Property Name="CRecText.FieldTemplate.String" Value=""/>)"}) {
+    ASSERT_EQ(Parse(operations).status(), kOk) << operations;
+    EXPECT_EQ(store_.GetStringAttribute(Bag::kCommon, "CRecText.FieldTemplate.String"), "") << operations;
+  }
+  ASSERT_EQ(Parse(R"(_LoadInlineSetting_{"a.String": "x"})").status(), kOk);
+  EXPECT_EQ(store_.GetStringAttribute(Bag::kCommon, "a.String"), "x");
+}
+
 TEST_F(Operations, ACameraIsNamedWithoutTheBlanksBeforeTheNextToken) {
   for (const char* operations : {"_DeviceType_2 _DeviceModel_4S", "_DeviceType_2 _DeviceModel_ 4S ,\n_DoDespeck_1"}) {
     ASSERT_TRUE(Parse(operations).ok());
