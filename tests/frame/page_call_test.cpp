@@ -85,6 +85,20 @@ TEST(PageCall, ModuleFailuresReachTheCallerAsTheyAre) {
   EXPECT_EQ(test::ProcessPage(kAsIs, Image({61, 47}, PixelFormat::kGray, {25, 100000})).status, YELM_ERROR_BAD_SIZE);
 }
 
+TEST(PageCall, ReportsTheWholeImageWithoutPageDetection) {
+  const std::string off = Setting("CSkwDet.PageDetection.Bool", 0);
+  const test::ProcessedPage page = test::ProcessPage(off, SmallPage());
+  ASSERT_EQ(page.status, 0);
+  const nlohmann::json corners = page.Json()["Page Detection"]["Tetragon"]["Corners"];
+  EXPECT_EQ(corners["TRx"], 60);
+  EXPECT_EQ(corners["BLy"], 46);
+  EXPECT_EQ(corners["BRx"], 60);
+  EXPECT_EQ(corners["TLx"], 0);
+  EXPECT_THAT(test::ProcessPage(off + "_MetadataFormat_Metadata_YELM_SDK_2.0_Format", SmallPage()).report,
+              HasSubstr("BL: x, y     0.0000   46.0000;       BR: x, y    60.0000   46.0000;"));
+  EXPECT_EQ(test::ProcessPage(off + "_MetadataCoordinatesInOrgImage_ _Do90DegreeRotation_1", SmallPage()).status, 0);
+}
+
 struct Watcher {
   std::vector<int> percentages;
   size_t abort_after = SIZE_MAX;
