@@ -14,10 +14,12 @@ class Operations : public testing::Test {
     const Image page({85, 110}, PixelFormat::kBgr, {300, 300});
     const ImageRecord record = AliasRecord(page);
     store_ = AttributeStore();
-    return ParseOperationsString(store_, operations, {&record, &record}, {});
+    refused_.clear();
+    return ParseOperationsString(store_, operations, {&record, &record}, {}, refused_);
   }
 
   AttributeStore store_;
+  String refused_;
   test::ScratchFolder scratch_;
 };
 

@@ -64,6 +64,28 @@ TEST(PageCall, RefusesBadInputWithItsCode) {
             -5);
 }
 
+TEST(PageCall, SaysWhatItRefused) {
+  const test::ScratchFolder scratch;
+  const std::pair<std::string, std::string> cases[] = {
+      {"_DoDespeck_x _DoBinarization_", "YELM_ERROR_BAD_OPERATION (-1007) -> _DoDespeck_\n"},
+      {"_LoadInlineSetting_[no equals sign] _DoDespeck_1",
+       "YELM_ERROR_BAD_INI (-1010) -> _LoadInlineSetting_[no equals sign]\n"},
+      {"_LoadSettingsFromFile_</missing.ini> ",
+       "YELM_ERROR_CANNOT_OPEN (-2) -> _LoadSettingsFromFile_</missing.ini>\n"},
+      {"_LoadBackImage_</missing.png>", "YELM_ERROR_BAD_FILE (-8) -> /missing.png\n"},
+      {"_ExternalCornersBack_1,2", "YELM_ERROR_BAD_OPERATION (-1007) -> _ExternalCornersBack_\n"},
+      {kAsIs + "_DoSharpen_1 " + Setting("CSharpen.Slider_Pos.Int", 3),
+       "YELM_ERROR_INVALID_PARAMETER (-9) -> CSharpen\n"},
+  };
+  for (const auto& [operations, message] : cases) {
+    const test::ProcessedPage page = test::ProcessPage(operations, SmallPage());
+    EXPECT_THAT(page.report, testing::EndsWith("\n   Error: " + message)) << operations;
+  }
+  EXPECT_THAT(test::ProcessPage("", Image({23, 99}, PixelFormat::kGray, {300, 300})).report,
+              testing::EndsWith("YELM_ERROR_BAD_SIZE (-4) -> the front image\n"));
+  EXPECT_THAT(test::ProcessPage("", {}).report, testing::EndsWith("YELM_ERROR_CANNOT_OPEN (-2) -> the front image\n"));
+}
+
 // A module hands on what its algorithm answered, whatever the modules' own numbering makes of that number.
 TEST(PageCall, ModuleFailuresReachTheCallerAsTheyAre) {
   const test::ScratchFolder scratch;

@@ -356,12 +356,17 @@ bool Applies(When when, const Parse& parse) {
 
 }  // namespace
 
-Status ApplyTokens(std::string_view operations, AttributeStore& store, CallOptions& options) {
+Status ApplyTokens(std::string_view operations, AttributeStore& store, CallOptions& options, String& refused) {
   const Parse parse{operations, store, options};
   parse.Set(kDefaults);
   for (const TokenRule& rule : kTokenRules) {
     const std::optional<std::string_view> value = FindLastToken(operations, rule.token);
-    if (value && Applies(rule.when, parse)) YELM_TRY(rule.action(parse, *value, rule.keys));
+    if (!value || !Applies(rule.when, parse)) continue;
+    const Status status = rule.action(parse, *value, rule.keys);
+    if (!status.ok()) {
+      refused = rule.token;
+      return status;
+    }
   }
   return kOk;
 }
