@@ -347,7 +347,8 @@ YELM_API int YELM_CALL YELM_StartTimer(int timer);
 YELM_API int YELM_CALL YELM_StopTimer(int timer);
 YELM_API int YELM_CALL YELM_ResetTimer(int timer);
 
-/* Prints a timer's statistics, in milliseconds, to standard output and appends them to `path` unless that is null. */
+/* Prints a timer's statistics, in milliseconds, to standard output and appends them to `path` unless that is null.
+ * A file that cannot be opened is passed over; YELM_ERROR_WRITE_FAILED when it takes no line, as on a full disk. */
 YELM_API int YELM_CALL YELM_PrintTimer(int timer, const char* path);
 
 /* Always answers YELM_ERROR_UNSUPPORTED. Use YELM_WriteImageToBuffer with YELM_FILE_PDF. */

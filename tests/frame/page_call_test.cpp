@@ -242,6 +242,9 @@ TEST(Lifecycle, VersionAndTimers) {
   }
   EXPECT_THAT(test::ReadFile(scratch / "log"),
               testing::MatchesRegex("    #    3: Number:     1 [^\n]*ms\n #   99: Number:[^\n]*\n"));
+  // Standard output still has the line when the file cannot be opened; a file that refuses it fails the call.
+  EXPECT_EQ(YELM_PrintTimer(3, (scratch / "missing/log").c_str()), 0);
+  EXPECT_EQ(YELM_PrintTimer(3, "/dev/full"), YELM_ERROR_WRITE_FAILED);
 }
 
 }  // namespace
