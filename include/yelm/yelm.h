@@ -321,7 +321,8 @@ YELM_API int YELM_CALL YELM_CreateXMLZoneDescription(char* report, int report_ca
  * the colour of the image's border) and placed by the two YELM_PLACE_ values. What `result` held is released; the
  * caller releases what it receives. A factor of 0 or below asks for the targets to set the size; with neither a factor
  * nor both targets the answer is 0 and `result` is empty. YELM_ERROR_INVALID_PARAMETER: `factor` is no number, or too
- * large for single precision. YELM_ERROR_BAD_SIZE: `factor` makes the image more than a pixel larger than the target. */
+ * large for single precision. YELM_ERROR_BAD_SIZE: `factor` makes the image more than a pixel larger than the
+ * target. */
 YELM_API int YELM_CALL YELM_ScaleImage(ImageRecord image, double factor, int target_width, int target_height,
                                        const uint8_t* background, int horizontal_placement, int vertical_placement,
                                        ImageRecord* result);
