@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const ImageRecord record = AliasRecord(page);
   AttributeStore store;
   char messages[64] = "";
-  static_cast<void>(ParseOperationsString(store, operations, {&record, &record}, messages));
+  String refused;
+  static_cast<void>(ParseOperationsString(store, operations, {&record, &record}, messages, refused));
   return 0;
 }

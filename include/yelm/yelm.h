@@ -319,8 +319,10 @@ YELM_API int YELM_CALL YELM_CreateXMLZoneDescription(char* report, int report_ca
 
 /* Scales an image by `factor`, or to fit the target size, padded with `background` (red, green, blue; null takes
  * the colour of the image's border) and placed by the two YELM_PLACE_ values. What `result` held is released; the
- * caller releases what it receives. With neither a factor nor both targets the answer is 0 and `result` is empty.
- * YELM_ERROR_BAD_SIZE: `factor` makes the image more than a pixel larger than the target. */
+ * caller releases what it receives. A factor of 0 or below asks for the targets to set the size; with neither a factor
+ * nor both targets the answer is 0 and `result` is empty. YELM_ERROR_INVALID_PARAMETER: `factor` is no number, or too
+ * large for single precision. YELM_ERROR_BAD_SIZE: `factor` makes the image more than a pixel larger than the
+ * target. */
 YELM_API int YELM_CALL YELM_ScaleImage(ImageRecord image, double factor, int target_width, int target_height,
                                        const uint8_t* background, int horizontal_placement, int vertical_placement,
                                        ImageRecord* result);
@@ -347,7 +349,8 @@ YELM_API int YELM_CALL YELM_StartTimer(int timer);
 YELM_API int YELM_CALL YELM_StopTimer(int timer);
 YELM_API int YELM_CALL YELM_ResetTimer(int timer);
 
-/* Prints a timer's statistics, in milliseconds, to standard output and appends them to `path` unless that is null. */
+/* Prints a timer's statistics, in milliseconds, to standard output and appends them to `path` unless that is null.
+ * A file that cannot be opened is passed over; YELM_ERROR_WRITE_FAILED when it takes no line, as on a full disk. */
 YELM_API int YELM_CALL YELM_PrintTimer(int timer, const char* path);
 
 /* Always answers YELM_ERROR_UNSUPPORTED. Use YELM_WriteImageToBuffer with YELM_FILE_PDF. */

@@ -16,7 +16,8 @@ template <typename Body>
 int Guarded(Body body) {
   const ClassicLocaleScope locale;
   try {
-    const Status status = body();
+    // No code of the modules' own numbering may leave the library, whichever road it took.
+    const Status status = MapModuleErrorCode(body());
     return status.ok() ? status.code() : ReturnError(status.code());
   } catch (const std::bad_alloc&) {
     return ReturnError(kOutOfMemory.code());

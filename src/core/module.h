@@ -21,7 +21,7 @@ struct ModulePage {
 struct Module {
   const char* timing_name;
   bool (*enabled)(const AttributeStore& store);
-  // Its failures are in the modules' numbering unless marked Unmapped.
+  // Its failures are in the caller's numbering, unless made with ModuleCode.
   Status (*process)(ModulePage& page);
   // Set to 1 in the image bag after `process` succeeded, unless empty.
   std::string_view done_key = {};

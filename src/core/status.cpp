@@ -17,11 +17,11 @@ constexpr CodeMapping kErrorCodeTable[] = {
 }  // namespace
 
 Status MapModuleErrorCode(Status status) {
-  if (status.ok() || status.final_) return status;
+  if (status.ok() || !status.module_numbering_) return status;
   for (const CodeMapping& mapping : kErrorCodeTable) {
-    if (mapping.module_code == status.code()) return Unmapped(Status{mapping.status_code});
+    if (mapping.module_code == status.code()) return Status{mapping.status_code};
   }
-  return Unmapped(kDegenerate);
+  return kDegenerate;
 }
 
 int ReturnError(int code) { return code; }

@@ -19,22 +19,28 @@ class [[nodiscard]] Status {
   constexpr int code() const { return code_; }
   constexpr bool operator==(const Status& other) const { return code_ == other.code_; }
 
-  // Marks a failure inside a module as being in the caller's numbering already.
-  friend constexpr Status Unmapped(Status status);
+  // A code of the modules' own numbering, which means something else to the caller; see MapModuleErrorCode.
+  friend constexpr Status ModuleCode(int code);
   friend Status MapModuleErrorCode(Status status);
 
  private:
   int code_ = 0;
-  bool final_ = false;
+  bool module_numbering_ = false;
 };
 
-constexpr Status Unmapped(Status status) {
-  status.final_ = true;
+constexpr Status ModuleCode(int code) {
+  Status status{code};
+  status.module_numbering_ = true;
   return status;
 }
 
-// Translates the modules' own numbering of failures into the caller's. Translating twice changes nothing more.
+// Translates a failure made with ModuleCode into the caller's numbering. Every other status is in the caller's
+// numbering already and passes unchanged, so a module can hand on what an algorithm answered, and translating twice
+// changes nothing more.
 Status MapModuleErrorCode(Status status);
+
+// Brings a failure into the caller's numbering where a module leaves it.
+inline Status Unmapped(Status status) { return MapModuleErrorCode(status); }
 
 // Every failure passes through here on its way to the caller: the place for a breakpoint.
 int ReturnError(int code);
@@ -67,10 +73,10 @@ inline constexpr Status kBadOperation{YELM_ERROR_BAD_OPERATION};
 inline constexpr Status kBadIni{YELM_ERROR_BAD_INI};
 inline constexpr Status kBadXml{YELM_ERROR_BAD_XML};
 inline constexpr Status kBadJson{YELM_ERROR_BAD_JSON};
-inline constexpr Status kNotInitialised = Unmapped(Status{YELM_ERROR_NOT_INITIALISED});
+inline constexpr Status kNotInitialised{YELM_ERROR_NOT_INITIALISED};
 
 // In the modules' numbering; the caller sees kInvalidParameter.
-inline constexpr Status kInvalidSetting{-24};
+inline constexpr Status kInvalidSetting = ModuleCode(-24);
 
 // A value, or the failure that kept it from being made.
 template <typename T>

@@ -36,6 +36,11 @@ namespace {
 
 using ProcessProc = Status (*)(AttributeStore& store);
 
+struct ModuleStep {
+  std::string_view name;
+  ProcessProc process;
+};
+
 // Callers know the percentages, so a step without work is still counted.
 Status NoModule(AttributeStore& /*store*/) { return kOk; }
 
@@ -45,44 +50,44 @@ Status FinishImage(AttributeStore& store) {
   return CFinalImg::YRM_ProcessProc(store);
 }
 
-constexpr ProcessProc kBeforeDetection[] = {
-    CDumpImg::YRM_ProcessProc,
-    CDPICorr::YRM_ProcessProc,
-    CHealth::YRM_ProcessProc,
-    CColorCorr::YRM_ProcessProc,
+constexpr ModuleStep kBeforeDetection[] = {
+    {"CDumpImg", CDumpImg::YRM_ProcessProc},
+    {"CDPICorr", CDPICorr::YRM_ProcessProc},
+    {"CHealth", CHealth::YRM_ProcessProc},
+    {"CColorCorr", CColorCorr::YRM_ProcessProc},
 };
 
-constexpr ProcessProc kPageDetection = CSkewDetect::YRM_ProcessProc;
+constexpr ModuleStep kPageDetection{"CSkewDetect", CSkewDetect::YRM_ProcessProc};
 
-constexpr ProcessProc kAfterDetection[] = {
-    CHoleDet::YRM_ProcessProc,
-    CHoleFil::YRM_ProcessProc,
-    CBlkPage::YRM_ProcessProc,
-    CColrDet::YRM_ProcessProc,
-    NoModule,
-    CBarcode::YRM_ProcessProc,
-    CSkwCorr::YRM_ProcessProc,
-    CSBkgDet::YRM_ProcessProc,
-    CColrDrp::YRM_ProcessProc,
-    CBinarize::YRM_ProcessProc,
-    CSBkgFil::YRM_ProcessProc,
-    CAOrient::YRM_ProcessProc,
-    CRotate::YRM_ProcessProc,
-    CBrdCrop::YRM_ProcessProc,
-    CDespeck::YRM_ProcessProc,
-    NoModule,
-    CFindLines::YRM_ProcessProc,
-    CFindText::YRM_ProcessProc,
-    CDetectColorObjects::YRM_ProcessProc,
-    CHalfTone::YRM_ProcessProc,
-    CDetectMpHp::YRM_ProcessProc,
-    CZoneExtract::YRM_ProcessProc,
-    CRecText::YRM_ProcessProc,
-    CColorAdj::YRM_ProcessProc,
-    CBleach::YRM_ProcessProc,
-    CSharpen::YRM_ProcessProc,
-    FinishImage,
-    CMergeFB::YRM_ProcessProc,
+constexpr ModuleStep kAfterDetection[] = {
+    {"CHoleDet", CHoleDet::YRM_ProcessProc},
+    {"CHoleFil", CHoleFil::YRM_ProcessProc},
+    {"CBlkPage", CBlkPage::YRM_ProcessProc},
+    {"CColrDet", CColrDet::YRM_ProcessProc},
+    {"", NoModule},
+    {"CBarcode", CBarcode::YRM_ProcessProc},
+    {"CSkwCorr", CSkwCorr::YRM_ProcessProc},
+    {"CSBkgDet", CSBkgDet::YRM_ProcessProc},
+    {"CColrDrp", CColrDrp::YRM_ProcessProc},
+    {"CBinarize", CBinarize::YRM_ProcessProc},
+    {"CSBkgFil", CSBkgFil::YRM_ProcessProc},
+    {"CAOrient", CAOrient::YRM_ProcessProc},
+    {"CRotate", CRotate::YRM_ProcessProc},
+    {"CBrdCrop", CBrdCrop::YRM_ProcessProc},
+    {"CDespeck", CDespeck::YRM_ProcessProc},
+    {"", NoModule},
+    {"CFindLines", CFindLines::YRM_ProcessProc},
+    {"CFindText", CFindText::YRM_ProcessProc},
+    {"CDetectColorObjects", CDetectColorObjects::YRM_ProcessProc},
+    {"CHalfTone", CHalfTone::YRM_ProcessProc},
+    {"CDetectMpHp", CDetectMpHp::YRM_ProcessProc},
+    {"CZoneExtract", CZoneExtract::YRM_ProcessProc},
+    {"CRecText", CRecText::YRM_ProcessProc},
+    {"CColorAdj", CColorAdj::YRM_ProcessProc},
+    {"CBleach", CBleach::YRM_ProcessProc},
+    {"CSharpen", CSharpen::YRM_ProcessProc},
+    {"CFinalImg", FinishImage},
+    {"CMergeFB", CMergeFB::YRM_ProcessProc},
 };
 
 // Parsing, and two after the chain.
@@ -94,17 +99,21 @@ int DetectionSteps(ChainMode mode) {
   return mode.duplex ? 16 : 9;
 }
 
-Status RunOnBothFaces(AttributeStore& store, ChainMode mode, ProcessProc module) {
+Status RunOnBothFaces(AttributeStore& store, ChainMode mode, const ModuleStep& module, String& refused) {
   store.SetCurrentSide(Face::kFront);
-  YELM_TRY(module(store));
-  if (!mode.duplex) return kOk;
-  store.SetCurrentSide(Face::kBack);
-  return module(store);
+  Status status = module.process(store);
+  if (status.ok() && mode.duplex) {
+    store.SetCurrentSide(Face::kBack);
+    status = module.process(store);
+  }
+  if (!status.ok()) refused = module.name;
+  return status;
 }
 
-Status RunSteps(AttributeStore& store, ChainMode mode, std::span<const ProcessProc> modules, Progress& progress) {
-  for (const ProcessProc module : modules) {
-    YELM_TRY(RunOnBothFaces(store, mode, module));
+Status RunSteps(AttributeStore& store, ChainMode mode, std::span<const ModuleStep> modules, Progress& progress,
+                String& refused) {
+  for (const ModuleStep& module : modules) {
+    YELM_TRY(RunOnBothFaces(store, mode, module, refused));
     YELM_TRY(progress.Advance());
   }
   return kOk;
@@ -116,15 +125,15 @@ int StepTotal(ChainMode mode) {
   return kFrameSteps + Count(kBeforeDetection) + DetectionSteps(mode) + (mode.preview ? 0 : Count(kAfterDetection));
 }
 
-Status RunProcessingModules(AttributeStore& store, ChainMode mode, Progress& progress) {
-  YELM_TRY(RunSteps(store, mode, kBeforeDetection, progress));
+Status RunProcessingModules(AttributeStore& store, ChainMode mode, Progress& progress, String& refused) {
+  YELM_TRY(RunSteps(store, mode, kBeforeDetection, progress, refused));
 
   store.SetIntAttribute(Bag::kCommon, "CSkwDet.ProgressCount.Int", progress.step_count());
   store.SetIntAttribute(Bag::kCommon, "CSkwDet.ProgressMaxCount.Int", progress.step_total());
-  YELM_TRY(RunOnBothFaces(store, mode, kPageDetection));
+  YELM_TRY(RunOnBothFaces(store, mode, kPageDetection, refused));
   YELM_TRY(progress.Advance(DetectionSteps(mode)));
 
-  return mode.preview ? kOk : RunSteps(store, mode, kAfterDetection, progress);
+  return mode.preview ? kOk : RunSteps(store, mode, kAfterDetection, progress, refused);
 }
 
 }  // namespace yelm

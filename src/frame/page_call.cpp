@@ -1,5 +1,8 @@
 #include "frame/page_call.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "frame/module_chain.h"
 #include "frame/operations/operations_string.h"
 #include "frame/operations/token_scanners.h"
@@ -20,7 +23,8 @@ ImageRecord HandOver(Image image) {
   return (is_tight ? std::move(image) : CopyImageRecord(image)).Release();
 }
 
-Status SaveImage(const PageRequest& request, const ParsedOperations& parsed, Face face, ImageView image) {
+Status SaveImage(const PageRequest& request, const ParsedOperations& parsed, Face face, ImageView image,
+                 String& refused) {
   const std::optional<std::string_view> named = GetTokenValue(parsed.text, kSaveImageTokens[face]);
   if (!named) return kOk;
   String path(*named);
@@ -32,6 +36,7 @@ Status SaveImage(const PageRequest& request, const ParsedOperations& parsed, Fac
         .AppendIfFits(Format("\n   Error: Problem %s %s side processed image filename -> %s\n",
                              type ? "with writing" : "unknown file format for", face == Face::kFront ? "front" : "back",
                              path.c_str()));
+    refused = path;
   }
   return status;
 }
@@ -39,7 +44,7 @@ Status SaveImage(const PageRequest& request, const ParsedOperations& parsed, Fac
 // Gives a face's processed image to its output record, or else to its save path. `outline` is the front's preview on a
 // larger canvas, if there is one.
 Result<FaceImages> Deliver(AttributeStore& store, const PageRequest& request, const ParsedOperations& parsed, Face face,
-                           Image& outline) {
+                           Image& outline, String& refused) {
   Image& image = *store.GetImageAttribute(GetImageBag(face), kPageImageKey);
   FaceImages images{parsed.inputs[face].attributes, request.inputs[face] != nullptr, image.size()};
   if (images.input_from_record) images.input.resolution = {request.inputs[face]->x_dpi, request.inputs[face]->y_dpi};
@@ -51,7 +56,7 @@ Result<FaceImages> Deliver(AttributeStore& store, const PageRequest& request, co
     if (!merged_away && !withheld) *output = HandOver(std::move(outline.empty() ? image : outline));
     images.output_record = AttributesOf(*output);
   } else if (!merged_away) {
-    YELM_TRY(SaveImage(request, parsed, face, image));
+    YELM_TRY(SaveImage(request, parsed, face, image, refused));
   }
   outline = Image();
   return images;
@@ -62,25 +67,52 @@ Result<Image> OutlineFrontPage(AttributeStore& store) {
   return DrawPreviewOutline(CSkwDet::YRM_LoadResults(store, Bag::kFrontSide, image.size()), image);
 }
 
+struct StatusName {
+  int code;
+  const char* name;
+};
+
+// The names of the public header, for the message of a failed call.
+#define YELM_STATUS_NAME(code) \
+  StatusName { code, #code }
+constexpr StatusName kStatusNames[] = {
+    YELM_STATUS_NAME(YELM_ERROR_OUT_OF_MEMORY),     YELM_STATUS_NAME(YELM_ERROR_CANNOT_OPEN),
+    YELM_STATUS_NAME(YELM_ERROR_BAD_RESOLUTION),    YELM_STATUS_NAME(YELM_ERROR_BAD_SIZE),
+    YELM_STATUS_NAME(YELM_ERROR_STRIDE_TOO_SMALL),  YELM_STATUS_NAME(YELM_ERROR_PIXEL_FORMAT),
+    YELM_STATUS_NAME(YELM_ERROR_BUFFER_TOO_SMALL),  YELM_STATUS_NAME(YELM_ERROR_BAD_FILE),
+    YELM_STATUS_NAME(YELM_ERROR_INVALID_PARAMETER), YELM_STATUS_NAME(YELM_ERROR_DEGENERATE),
+    YELM_STATUS_NAME(YELM_ERROR_WRITE_FAILED),      YELM_STATUS_NAME(YELM_ERROR_UNSUPPORTED),
+    YELM_STATUS_NAME(YELM_ERROR_NO_SUCH_PAGE),      YELM_STATUS_NAME(YELM_ERROR_MALFORMED),
+    YELM_STATUS_NAME(YELM_ERROR_CANNOT_APPEND),     YELM_STATUS_NAME(YELM_ERROR_BAD_DOCUMENT),
+    YELM_STATUS_NAME(YELM_ERROR_ENCRYPTED),         YELM_STATUS_NAME(YELM_ERROR_BAD_NETWORK),
+    YELM_STATUS_NAME(YELM_ERROR_BAD_METADATA),      YELM_STATUS_NAME(YELM_ERROR_LABEL_NOT_FOUND),
+    YELM_STATUS_NAME(YELM_ERROR_NULL_POINTER),      YELM_STATUS_NAME(YELM_ERROR_NOT_INITIALISED),
+    YELM_STATUS_NAME(YELM_ERROR_ABORTED),           YELM_STATUS_NAME(YELM_ERROR_BAD_TEXT),
+    YELM_STATUS_NAME(YELM_ERROR_BAD_OPERATION),     YELM_STATUS_NAME(YELM_ERROR_PAGE_REJECTED),
+    YELM_STATUS_NAME(YELM_ERROR_BAD_INI),           YELM_STATUS_NAME(YELM_ERROR_BAD_XML),
+    YELM_STATUS_NAME(YELM_ERROR_BAD_JSON),
+};
+#undef YELM_STATUS_NAME
+
 }  // namespace
 
-Status ProcessPage(const PageRequest& request) {
+Status ProcessPage(const PageRequest& request, String& refused) {
   AttributeStore store;
   store.set_hooks(request.hooks);
   YELM_TRY(Progress(request.hooks, 0, 0).CheckAbort());
   YELM_ASSIGN(const ParsedOperations parsed,
-              ParseOperationsString(store, request.operations, request.inputs, request.report));
+              ParseOperationsString(store, request.operations, request.inputs, request.report, refused));
 
   const ChainMode mode{parsed.options.preview, parsed.options.duplex};
   Progress progress(request.hooks, 0, StepTotal(mode));
   YELM_TRY(progress.Advance());
-  YELM_TRY(RunProcessingModules(store, mode, progress));
+  YELM_TRY(RunProcessingModules(store, mode, progress, refused));
   YELM_ASSIGN(Image outline, parsed.options.preview_outline ? OutlineFrontPage(store) : Image());
   YELM_TRY(progress.Advance());
 
   Vector<FaceImages> delivered;
   for (const Face face : FacesOf(mode.duplex)) {
-    YELM_ASSIGN(const FaceImages images, Deliver(store, request, parsed, face, outline));
+    YELM_ASSIGN(const FaceImages images, Deliver(store, request, parsed, face, outline, refused));
     delivered.push_back(images);
   }
   YELM_ASSIGN(const Report report, CollectReport(store, parsed.sections, mode.preview, delivered));
@@ -90,6 +122,18 @@ Status ProcessPage(const PageRequest& request) {
   if (index != nullptr && request.index_output != nullptr)
     *request.index_output = RenderClassMapImage(*index).Release();
   return progress.Advance();
+}
+
+void ReportFailure(std::span<char> report, int code, std::string_view refused) {
+  constexpr int kLongestShown = 200;
+  const auto* named = std::ranges::find(kStatusNames, code, &StatusName::code);
+  char message[320];
+  const int length = named != std::end(kStatusNames)
+                         ? std::snprintf(message, sizeof message, "\n   Error: %s (%d)", named->name, code)
+                         : std::snprintf(message, sizeof message, "\n   Error: status %d", code);
+  std::snprintf(message + length, sizeof message - length, refused.empty() ? "\n" : " -> %.*s\n",
+                static_cast<int>(std::min<size_t>(refused.size(), kLongestShown)), refused.data());
+  MessageBuffer(report).AppendIfFits(message);
 }
 
 std::optional<ImageFileType> GetFileTypeFromExtension(String& path, bool bitonal) {

@@ -151,7 +151,9 @@ PageDetectResults YRM_LoadResults(const AttributeStore& store, Bag bag, Size ima
   PageDetectResults results;
   results.page_color = {kWhite, kWhite, kWhite};
   InitPageResultFullImage(image, results.deskew, results.page);
-  results.use_page = results.page;
+  // Without page detection the page is the whole image in every set, which the reports and the maps to the input
+  // image read.
+  results.use_page = results.crop = results.lms = results.lms_current = results.page;
   // Settings can name these keys too, so the numbers are kept to what a page can have.
   SettingsReader reader(store, bag);
   const auto read = [&](std::string_view key, auto& field) {

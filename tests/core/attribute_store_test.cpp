@@ -64,6 +64,16 @@ TEST(SettingsReader, RefusesAValueOutsideItsRangeAndKeepsTheDefault) {
   EXPECT_EQ(step, 4);
 }
 
+TEST(Module, TranslatesOnlyTheModulesOwnCodes) {
+  const std::pair<int, int> table[] = {{-24, -9}, {-16, -23}, {-9, -1}, {-1, -101}, {-1005, -1005}, {-2, -10}, {5, 5}};
+  for (const auto& [module_code, status_code] : table)
+    EXPECT_EQ(MapModuleErrorCode(ModuleCode(module_code)), Status{status_code}) << module_code;
+  // What an algorithm answers is in the caller's numbering already, whatever the table says of that number.
+  for (const Status status : {kInvalidParameter, kOutOfMemory, kCannotOpen, kBadSize, kBufferTooSmall, kBadNetwork})
+    EXPECT_EQ(MapModuleErrorCode(status), status) << status.code();
+  EXPECT_EQ(MapModuleErrorCode(MapModuleErrorCode(ModuleCode(-9))), kOutOfMemory);
+}
+
 TEST(Module, MapsFailuresAndRecordsSuccess) {
   AttributeStore store;
   store.SetPageImage(Face::kBack, test::FromArt({"#"}));
@@ -73,8 +83,8 @@ TEST(Module, MapsFailuresAndRecordsSuccess) {
     return RunModule(store, {"CTest.yrm", [](const AttributeStore&) { return true; }, process, "CTest.Done.Bool"});
   };
   EXPECT_EQ(run([](ModulePage&) { return kInvalidSetting; }), kInvalidParameter);
-  EXPECT_EQ(run([](ModulePage&) { return kCannotOpen; }), kDegenerate);
-  EXPECT_EQ(run([](ModulePage&) { return Unmapped(kCannotOpen); }), kCannotOpen);
+  EXPECT_EQ(run([](ModulePage&) { return ModuleCode(-2); }), kDegenerate);
+  EXPECT_EQ(run([](ModulePage&) { return kInvalidParameter; }), kInvalidParameter);
   EXPECT_FALSE(store.IsOn(Bag::kBackImage, "CTest.Done.Bool"));
 
   EXPECT_EQ(run([](ModulePage&) { return kOk; }), kOk);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/environment.h"
 #include "support/pages.h"
 #include "yelm/yelm.h"
@@ -19,6 +21,18 @@ TEST(ConversionExports, ScaleARecordOntoItself) {
   ASSERT_EQ(YELM_ScaleImage(image, 0, 100, 100, orange, 0, YELM_PLACE_END, &image), YELM_OK);
   EXPECT_EQ(PixelAt(*Checked(image), 0, 25), (Bgr{0, 128, 255}));
   EXPECT_EQ(PixelAt(*Checked(image), 0, 26), (Bgr{77, 77, 77}));
+
+  // A factor that is no number is refused, with or without targets; one not above 0 leaves the size to the targets.
+  ImageRecord scaled{};
+  for (const double factor : {double{NAN}, double{INFINITY}, -double{INFINITY}, 1e39}) {
+    EXPECT_EQ(YELM_ScaleImage(image, factor, 0, 0, nullptr, 0, 0, &scaled), YELM_ERROR_INVALID_PARAMETER) << factor;
+    EXPECT_EQ(YELM_ScaleImage(image, factor, 20, 20, nullptr, 0, 0, &scaled), YELM_ERROR_INVALID_PARAMETER) << factor;
+    EXPECT_EQ(scaled.rows, nullptr);
+  }
+  ASSERT_EQ(YELM_ScaleImage(image, -2, 20, 20, nullptr, 0, 0, &scaled), YELM_OK);
+  EXPECT_EQ(Checked(scaled)->size(), (Size{20, 20}));
+  EXPECT_EQ(YELM_ScaleImage(image, -2, 0, 0, nullptr, 0, 0, &scaled), YELM_OK);
+  EXPECT_EQ(scaled.rows, nullptr);
 
   EXPECT_EQ(YELM_ScaleImage(image, 500, 0, 0, nullptr, 0, 0, &image), YELM_ERROR_OUT_OF_MEMORY);
   EXPECT_EQ(image.rows, nullptr);

@@ -14,10 +14,12 @@ class Operations : public testing::Test {
     const Image page({85, 110}, PixelFormat::kBgr, {300, 300});
     const ImageRecord record = AliasRecord(page);
     store_ = AttributeStore();
-    return ParseOperationsString(store_, operations, {&record, &record}, {});
+    refused_.clear();
+    return ParseOperationsString(store_, operations, {&record, &record}, {}, refused_);
   }
 
   AttributeStore store_;
+  String refused_;
   test::ScratchFolder scratch_;
 };
 
@@ -51,6 +53,28 @@ TEST_F(Operations, TokensSetTheirKeys) {
     ASSERT_EQ(Parse(operations).status(), kOk) << operations;
     EXPECT_EQ(store_.GetIntAttribute(Bag::kBackImage, key), value) << operations;
   }
+}
+
+TEST_F(Operations, EverySyntaxTakesAnEmptyText) {
+  for (const char* operations : {R"(_LoadInlineSetting_{"CRecText.FieldTemplate.String": ""})",
+                                 R"(_LoadInlineSetting_{"CRecText.FieldTemplate.String": "",})",
+                                 R"(_LoadInlineSetting_[CRecText.FieldTemplate.String=""])",
+                                 R"(_LoadInlineSetting_<Property Name="CRecText.FieldTemplate.String" Value=""/>)"}) {
+    ASSERT_EQ(Parse(operations).status(), kOk) << operations;
+    EXPECT_EQ(store_.GetStringAttribute(Bag::kCommon, "CRecText.FieldTemplate.String"), "") << operations;
+  }
+  ASSERT_EQ(Parse(R"(_LoadInlineSetting_{"a.String": "x"})").status(), kOk);
+  EXPECT_EQ(store_.GetStringAttribute(Bag::kCommon, "a.String"), "x");
+}
+
+TEST_F(Operations, ACameraIsNamedWithoutTheBlanksBeforeTheNextToken) {
+  for (const char* operations : {"_DeviceType_2 _DeviceModel_4S", "_DeviceType_2 _DeviceModel_ 4S ,\n_DoDespeck_1"}) {
+    ASSERT_TRUE(Parse(operations).ok());
+    EXPECT_EQ(store_.GetStringAttribute(Bag::kCommon, "CSkewDetect.Device_Model.String"), "4S") << operations;
+  }
+  ASSERT_TRUE(Parse("_DeviceType_2 _DeviceMake_ _DeviceModel_" + std::string(70, 'x')).ok());
+  EXPECT_EQ(store_.GetStringAttribute(Bag::kCommon, "CSkewDetect.Device_Manufacturer.String"), std::nullopt);
+  EXPECT_EQ(store_.GetStringAttribute(Bag::kCommon, "CSkewDetect.Device_Model.String"), std::string(63, 'x'));
 }
 
 TEST_F(Operations, DocumentSizesReachTheEngineInInches) {

@@ -64,6 +64,63 @@ TEST(PageCall, RefusesBadInputWithItsCode) {
             -5);
 }
 
+TEST(PageCall, SaysWhatItRefused) {
+  const test::ScratchFolder scratch;
+  const std::pair<std::string, std::string> cases[] = {
+      {"_DoDespeck_x _DoBinarization_", "YELM_ERROR_BAD_OPERATION (-1007) -> _DoDespeck_\n"},
+      {"_LoadInlineSetting_[no equals sign] _DoDespeck_1",
+       "YELM_ERROR_BAD_INI (-1010) -> _LoadInlineSetting_[no equals sign]\n"},
+      {"_LoadSettingsFromFile_</missing.ini> ",
+       "YELM_ERROR_CANNOT_OPEN (-2) -> _LoadSettingsFromFile_</missing.ini>\n"},
+      {"_LoadBackImage_</missing.png>", "YELM_ERROR_BAD_FILE (-8) -> /missing.png\n"},
+      {"_ExternalCornersBack_1,2", "YELM_ERROR_BAD_OPERATION (-1007) -> _ExternalCornersBack_\n"},
+      {kAsIs + "_DoSharpen_1 " + Setting("CSharpen.Slider_Pos.Int", 3),
+       "YELM_ERROR_INVALID_PARAMETER (-9) -> CSharpen\n"},
+  };
+  for (const auto& [operations, message] : cases) {
+    const test::ProcessedPage page = test::ProcessPage(operations, SmallPage());
+    EXPECT_THAT(page.report, testing::EndsWith("\n   Error: " + message)) << operations;
+  }
+  EXPECT_THAT(test::ProcessPage("", Image({23, 99}, PixelFormat::kGray, {300, 300})).report,
+              testing::EndsWith("YELM_ERROR_BAD_SIZE (-4) -> the front image\n"));
+  EXPECT_THAT(test::ProcessPage("", {}).report, testing::EndsWith("YELM_ERROR_CANNOT_OPEN (-2) -> the front image\n"));
+}
+
+// A module hands on what its algorithm answered, whatever the modules' own numbering makes of that number.
+TEST(PageCall, ModuleFailuresReachTheCallerAsTheyAre) {
+  const test::ScratchFolder scratch;
+  test::WriteFile(scratch / "junk.net", "no network, only its name");
+  const Image bitonal = SmallPage(PixelFormat::kBitonal);
+  for (const char* file : {"junk.net", "missing.net"}) {
+    const std::string user = Setting("CAOrient.User1_Enabled.Bool", 1) +
+                             Setting("CAOrient.User1_Filename1.Str", "\"" + (scratch / file) + "\"");
+    EXPECT_EQ(test::ProcessPage(kAsIs + "_Do90DegreeRotation_4 " + user, bitonal).status, YELM_ERROR_BAD_NETWORK)
+        << file;
+  }
+
+  // Sizes beyond any image are refused before they are allocated.
+  const Image page = test::RandomImage({200, 150}, PixelFormat::kGray);
+  for (const char* operations : {"_DoScaleImageToDPI_100000", "_FinalImageDPI_100000",
+                                 "_FinalImageSmallerPixelDim_100000", "_FinalImageLargerPixelDim_40000"}) {
+    EXPECT_EQ(test::ProcessPage(kAsIs + operations, page).status, YELM_ERROR_BAD_SIZE) << operations;
+  }
+  EXPECT_EQ(test::ProcessPage(kAsIs, Image({61, 47}, PixelFormat::kGray, {25, 100000})).status, YELM_ERROR_BAD_SIZE);
+}
+
+TEST(PageCall, ReportsTheWholeImageWithoutPageDetection) {
+  const std::string off = Setting("CSkwDet.PageDetection.Bool", 0);
+  const test::ProcessedPage page = test::ProcessPage(off, SmallPage());
+  ASSERT_EQ(page.status, 0);
+  const nlohmann::json corners = page.Json()["Page Detection"]["Tetragon"]["Corners"];
+  EXPECT_EQ(corners["TRx"], 60);
+  EXPECT_EQ(corners["BLy"], 46);
+  EXPECT_EQ(corners["BRx"], 60);
+  EXPECT_EQ(corners["TLx"], 0);
+  EXPECT_THAT(test::ProcessPage(off + "_MetadataFormat_Metadata_YELM_SDK_2.0_Format", SmallPage()).report,
+              HasSubstr("BL: x, y     0.0000   46.0000;       BR: x, y    60.0000   46.0000;"));
+  EXPECT_EQ(test::ProcessPage(off + "_MetadataCoordinatesInOrgImage_ _Do90DegreeRotation_1", SmallPage()).status, 0);
+}
+
 struct Watcher {
   std::vector<int> percentages;
   size_t abort_after = SIZE_MAX;
@@ -185,6 +242,9 @@ TEST(Lifecycle, VersionAndTimers) {
   }
   EXPECT_THAT(test::ReadFile(scratch / "log"),
               testing::MatchesRegex("    #    3: Number:     1 [^\n]*ms\n #   99: Number:[^\n]*\n"));
+  // Standard output still has the line when the file cannot be opened; a file that refuses it fails the call.
+  EXPECT_EQ(YELM_PrintTimer(3, (scratch / "missing/log").c_str()), 0);
+  EXPECT_EQ(YELM_PrintTimer(3, "/dev/full"), YELM_ERROR_WRITE_FAILED);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "cleanup/deskew/shear_deskew.h"
 #include "cleanup/geometry/window_copy.h"
+#include "cleanup/scaled_size.h"
 #include "imaging/color/conversions.h"
 #include "imaging/color/level_counts.h"
 #include "imaging/color/planes.h"
@@ -156,6 +157,7 @@ Result<Image> DeskewImage(const DeskewSettings& settings, ImageView page, const 
   if (settings.target_dpi == page.x_dpi()) return DeskewAtScale(settings, page, detected, 1);
   if (page.x_dpi() < 1) return kBadResolution;
   const double factor = static_cast<double>(settings.target_dpi) / page.x_dpi();
+  YELM_TRY(CheckScaledSize(page.size(), factor, factor));
   YELM_ASSIGN(Image scaled, ScaledAsSamples(page, factor));
   scaled.set_resolution({settings.target_dpi, settings.target_dpi});
   YELM_ASSIGN(Image output, DeskewAtScale(settings, scaled, detected, factor));

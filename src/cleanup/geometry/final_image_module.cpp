@@ -1,7 +1,7 @@
 #include "cleanup/geometry/final_image_module.h"
 
 #include "cleanup/page_changes.h"
-#include "core/arithmetic.h"
+#include "cleanup/scaled_size.h"
 #include "core/settings_reader.h"
 #include "imaging/scaling/fitting.h"
 
@@ -55,8 +55,7 @@ Result<ScaledImage> ScaleInProportion(Size target, int dpi, ImageView page) {
   const double factor = target.width > 0    ? FactorFor(target.width, page.width())
                         : target.height > 0 ? FactorFor(target.height, page.height())
                                             : static_cast<double>(dpi) / page.x_dpi();
-  // Spares the first pass of a scaling whose second cannot be allocated.
-  if (Square(factor) * page.width() * page.height() > kMaxAllocationBytes) return kOutOfMemory;
+  YELM_TRY(CheckScaledSize(page.size(), factor, factor));
   YELM_ASSIGN(Image image, ScaleImageToFit(page, {.factor = static_cast<float>(factor)}));
   const Size kept{target.width > 0 ? target.width : image.width(), target.height > 0 ? target.height : image.height()};
   image.CropInPlace(image.bounds().ClippedTo(BoundsOf(kept)));
@@ -65,6 +64,8 @@ Result<ScaledImage> ScaleInProportion(Size target, int dpi, ImageView page) {
 
 Result<ScaledImage> ComputeFinalImageScale(Size target, int dpi, ImageView page) {
   if (target.width == 0 || target.height == 0) return ScaleInProportion(target, dpi, page);
+  YELM_TRY(
+      CheckScaledSize(page.size(), FactorFor(target.width, page.width()), FactorFor(target.height, page.height())));
   YELM_ASSIGN(Image image, ScaleImageToSize(page, 0, 0, target));
   return ScaledImage{std::move(image), FactorFor(target.width, page.width()), FactorFor(target.height, page.height())};
 }

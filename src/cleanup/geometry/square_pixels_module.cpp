@@ -1,5 +1,8 @@
 #include "cleanup/geometry/square_pixels_module.h"
 
+#include <algorithm>
+
+#include "cleanup/scaled_size.h"
 #include "core/module.h"
 #include "imaging/scaling/fitting.h"
 #include "pagegeom/results/geometric_results.h"
@@ -43,6 +46,9 @@ void ScaleCallersFindings(ModulePage& page, double x_factor, double y_factor) {
 
 Status Process(ModulePage& page) {
   if (page.image.x_dpi() == page.image.y_dpi()) return kOk;
+  // The coarser axis is enlarged to the finer resolution.
+  const double finer = std::max(page.image.x_dpi(), page.image.y_dpi());
+  YELM_TRY(CheckScaledSize(page.image.size(), finer / page.image.x_dpi(), finer / page.image.y_dpi()));
   Result<Image> square = EqualizeImageResolution(page.image);
   if (!square.ok()) return Unmapped(square.status());
   const double x_factor = static_cast<double>(square->x_dpi()) / page.image.x_dpi();

@@ -9,7 +9,7 @@ namespace yelm::CMergeFB {
 namespace {
 
 constexpr std::string_view kDoneKey = "CMergeFB.Processing_Done.Bool";
-constexpr Status kUnknownPaperSize{-68};
+constexpr Status kUnknownPaperSize = ModuleCode(-68);
 constexpr int kDefaultPaperCode = 4096;
 
 struct PaperSize {

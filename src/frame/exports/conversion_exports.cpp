@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "core/arithmetic.h"
 #include "core/containers.h"
 #include "core/export_guard.h"
@@ -74,6 +76,9 @@ int YELM_CALL YELM_ScaleImage(ImageRecord image, double factor, int target_width
     if (!IsPlacement(horizontal_placement) || !IsPlacement(vertical_placement)) return kInvalidParameter;
     YELM_TRY(Required(result));
     const DeferredRelease previous(*result);
+    // A factor not above 0 leaves the size to the targets; one that is no number, or too large for single precision,
+    // asks for nothing that could be done.
+    if (std::isnan(factor) || !std::isfinite(static_cast<float>(factor))) return kInvalidParameter;
     FitRequest request{.target = {target_width, target_height},
                        .horizontal = static_cast<Placement>(horizontal_placement),
                        .vertical = static_cast<Placement>(vertical_placement)};

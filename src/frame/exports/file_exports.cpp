@@ -41,10 +41,9 @@ WriteOptions OptionsOf(int quality, const char* metadata) {
 // The value comes from a photo. It must not become a token or a token's argument, not even with the underscores of the
 // tokens on either side.
 String DeviceToken(std::string_view token, std::string_view metadata, std::string_view label) {
-  constexpr size_t kLongestValue = 63;
   const std::optional<MetadataValue> line = GetMetadataValue(metadata, label);
   if (!line || !line->terminated) return {};
-  String value(line->text.substr(0, std::min(line->text.find('_'), kLongestValue)));
+  String value(DeviceName(line->text));
   std::erase_if(value, [](char c) { return Contains("<>[]{}", c); });
   return SpellsTokenName(value) ? String() : String(token) + value;
 }

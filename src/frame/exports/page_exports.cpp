@@ -11,14 +11,20 @@ int YELM_CALL YELM_ProcessPageEx(const char* operations, char* report, int repor
   YELM_InitImage(index_output);
   YELM_InitImage(unused);
   if (!Required(operations, report).ok()) return ReturnError(kNullPointer.code());
-  return Exported([&] {
+  const std::span<char> text(report, std::max(report_capacity, 0));
+  String refused;
+  const int code = Exported([&] {
     return ProcessPage({.operations = operations,
-                        .report = std::span(report, std::max(report_capacity, 0)),
+                        .report = text,
                         .inputs = {front_input, back_input},
                         .outputs = {front_output, back_output},
                         .index_output = index_output,
-                        .hooks = {progress, progress_data, abort_flag}});
+                        .hooks = {progress, progress_data, abort_flag}},
+                       refused);
   });
+  // The report itself is what did not fit.
+  if (code < 0 && code != YELM_ERROR_BUFFER_TOO_SMALL) ReportFailure(text, code, refused);
+  return code;
 }
 
 int YELM_CALL YELM_ProcessPage(const char* operations, char* report, int report_capacity,

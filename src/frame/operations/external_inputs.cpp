@@ -15,7 +15,7 @@ constexpr int kMaxFieldLabelLength = 31;
 
 // Hands the text behind each of the two faces' tokens to `take`, in their order in the string, and cuts out the token
 // with as much of that text as `take` has used.
-Status CutOutValues(String& operations, const PerFace<std::string_view>& tokens, auto take) {
+Status CutOutValues(String& operations, const PerFace<std::string_view>& tokens, String& refused, auto take) {
   for (size_t position = 0; (position = operations.find("_External", position)) != String::npos;) {
     const std::string_view rest = std::string_view(operations).substr(position);
     const Face face = rest.starts_with(tokens.front) ? Face::kFront : Face::kBack;
@@ -23,8 +23,12 @@ Status CutOutValues(String& operations, const PerFace<std::string_view>& tokens,
       ++position;
       continue;
     }
-    YELM_ASSIGN(const size_t used, take(face, rest.substr(tokens[face].size())));
-    operations.erase(position, tokens[face].size() + used);
+    const Result<size_t> used = take(face, rest.substr(tokens[face].size()));
+    if (!used.ok()) {
+      refused = tokens[face];
+      return used.status();
+    }
+    operations.erase(position, tokens[face].size() + *used);
   }
   return kOk;
 }
@@ -79,26 +83,28 @@ constexpr GeometryList kGeometryLists[] = {{kExternalCornersTokens,
 
 }  // namespace
 
-Result<bool> TakeExternalBarcodes(AttributeStore& store, String& operations) {
+Result<bool> TakeExternalBarcodes(AttributeStore& store, String& operations, String& refused) {
   PerFace<BarcodeResults> barcodes;
-  YELM_TRY(CutOutValues(operations, kExternalBarcodeTokens, [&](Face face, std::string_view value) -> Result<size_t> {
-    std::string_view rest = value;
-    YELM_ASSIGN(BarcodeRecord barcode, ParseExternalBarcode(rest));
-    barcodes[face].push_back(std::move(barcode));
-    if (Count(barcodes[face]) == kMaxBarcodes) return kBadOperation;
-    return value.size() - rest.size();
-  }));
+  YELM_TRY(CutOutValues(operations, kExternalBarcodeTokens, refused,
+                        [&](Face face, std::string_view value) -> Result<size_t> {
+                          std::string_view rest = value;
+                          YELM_ASSIGN(BarcodeRecord barcode, ParseExternalBarcode(rest));
+                          barcodes[face].push_back(std::move(barcode));
+                          if (Count(barcodes[face]) == kMaxBarcodes) return kBadOperation;
+                          return value.size() - rest.size();
+                        }));
   for (const Face face : kFaces) CBarcode::YRM_SaveResults(store, GetImageBag(face), barcodes[face]);
   return !barcodes.front.empty() || !barcodes.back.empty();
 }
 
-Result<bool> TakeExternalTextLines(AttributeStore& store, String& operations) {
+Result<bool> TakeExternalTextLines(AttributeStore& store, String& operations, String& refused) {
   PerFace<TextLineList> lists;
-  YELM_TRY(CutOutValues(operations, kExternalTextLinesTokens, [&](Face face, std::string_view value) -> Result<size_t> {
-    YELM_ASSIGN(const size_t used, ParseTextLinesJson(value, lists[face]));
-    if (used == 0) return kBadOperation;
-    return used;
-  }));
+  YELM_TRY(CutOutValues(operations, kExternalTextLinesTokens, refused,
+                        [&](Face face, std::string_view value) -> Result<size_t> {
+                          YELM_ASSIGN(const size_t used, ParseTextLinesJson(value, lists[face]));
+                          if (used == 0) return kBadOperation;
+                          return used;
+                        }));
   for (const Face face : kFaces) {
     for (TextLineRecord& line : lists[face].Lines) line.valid = true;
     CFindText::YRM_SaveResults(store, GetImageBag(face), lists[face]);
@@ -106,13 +112,16 @@ Result<bool> TakeExternalTextLines(AttributeStore& store, String& operations) {
   return !lists.front.Lines.empty() || !lists.back.Lines.empty();
 }
 
-Status StoreExternalPageGeometry(AttributeStore& store, std::string_view operations, Face face) {
+Status StoreExternalPageGeometry(AttributeStore& store, std::string_view operations, Face face, String& refused) {
   const ResultsWriter write(store, GetImageBag(face));
   for (const GeometryList& list : kGeometryLists) {
     std::optional<std::string_view> value = FindLastToken(operations, list.tokens[face]);
     if (!value) continue;
     Vector<double> numbers(list.items.size() * list.members.size());
-    if (!ScanNumberList(*value, numbers)) return kBadOperation;
+    if (!ScanNumberList(*value, numbers)) {
+      refused = list.tokens[face];
+      return kBadOperation;
+    }
     write(list.switch_key, 1);
     auto number = numbers.begin();
     for (const char* item : list.items) {

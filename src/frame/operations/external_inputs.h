@@ -8,11 +8,11 @@
 namespace yelm {
 
 // These two cut what they take out of the string, so that the texts in it cannot act as tokens. They tell whether
-// there was anything.
-Result<bool> TakeExternalBarcodes(AttributeStore& store, String& operations);
-Result<bool> TakeExternalTextLines(AttributeStore& store, String& operations);
+// there was anything. These three name a token that they refuse in `refused`.
+Result<bool> TakeExternalBarcodes(AttributeStore& store, String& operations, String& refused);
+Result<bool> TakeExternalTextLines(AttributeStore& store, String& operations, String& refused);
 
-Status StoreExternalPageGeometry(AttributeStore& store, std::string_view operations, Face face);
+Status StoreExternalPageGeometry(AttributeStore& store, std::string_view operations, Face face, String& refused);
 
 // From "count,label,left,top,right,bottom,label,...".
 Status StoreExtractedFields(AttributeStore& store, std::string_view list);

@@ -24,6 +24,8 @@ constexpr YelmResolutionLimits kCameraLimits{
 constexpr int kLetterLength = 110;
 constexpr int kLetterWidth = 85;
 
+constexpr PerFace<std::string_view> kFaceImageNames{"the front image", "the back image"};
+
 // An empty image when the face is not given.
 Result<Image> TakeImage(const ImageRecord* record, std::optional<std::string_view> path, String& metadata,
                         std::span<char> messages) {
@@ -43,13 +45,21 @@ Result<Image> TakeImage(const ImageRecord* record, std::optional<std::string_vie
   return std::move(loaded->image);
 }
 
+// Names what a failure refused.
+Status Refusing(Status status, std::string_view what, String& refused) {
+  if (!status.ok()) refused = what;
+  return status;
+}
+
 // Tokens that came from a file are not searched for further files.
-Status SpliceTokenFiles(String& operations) {
+Status SpliceTokenFiles(String& operations, String& refused) {
   for (size_t position = 0; (position = operations.find(kTokenFileToken, position)) != String::npos;) {
     const std::optional<std::string_view> path = AngleValue(std::string_view(operations).substr(position));
     const std::optional<SettingsSyntax> syntax = SyntaxOfFile(path.value_or(""));
-    if (!path || !syntax) return kBadOperation;
-    YELM_ASSIGN(const String tokens, LoadTokenFile(*syntax, String(*path).c_str()));
+    if (!path || !syntax) return Refusing(kBadOperation, path.value_or(kTokenFileToken), refused);
+    const Result<String> loaded = LoadTokenFile(*syntax, String(*path).c_str());
+    YELM_TRY(Refusing(loaded.status(), *path, refused));
+    const String& tokens = *loaded;
     const size_t end = path->data() + path->size() + 1 - operations.data();
     operations.replace(position, end - position, tokens);
     position += tokens.size();
@@ -83,10 +93,13 @@ Status ApplySettingsToken(AttributeStore& store, std::string_view text, std::str
   return names_file ? kOk : StoreSettingLine(store, Bag::kCommon, SettingsSyntax::kXml, "<" + String(*value) + ">");
 }
 
-Status ApplySettingsTokens(AttributeStore& store, std::string_view operations) {
+// A refused setting is named by its token and what follows, to the first closing bracket.
+Status ApplySettingsTokens(AttributeStore& store, std::string_view operations, String& refused) {
   const std::string_view variant = AngleValue(FindLastToken(operations, kProcessIdToken).value_or("")).value_or("");
   for (size_t position = 0; (position = operations.find("_Load", position)) != operations.npos; ++position) {
-    YELM_TRY(ApplySettingsToken(store, operations.substr(position), variant));
+    const std::string_view text = operations.substr(position);
+    const std::string_view shown = text.substr(0, text.find_first_of(">]}") + 1);
+    YELM_TRY(Refusing(ApplySettingsToken(store, text, variant), shown, refused));
   }
   return kOk;
 }
@@ -170,7 +183,7 @@ Status CheckFacesMatch(ImageView front, ImageView back) {
   return std::abs(front.width() - back.width()) <= front.x_dpi() / 10 ? kOk : kBadSize;
 }
 
-Status StoreImages(AttributeStore& store, PerFace<Image> images, ParsedOperations& parsed) {
+Status StoreImages(AttributeStore& store, PerFace<Image> images, ParsedOperations& parsed, String& refused) {
   const CallOptions& options = parsed.options;
   const YelmResolutionLimits limits = SettleResolutionLimits(store, options.camera ? kCameraLimits : kScannerLimits);
   for (const Face face : FacesOf(options.duplex)) {
@@ -180,11 +193,11 @@ Status StoreImages(AttributeStore& store, PerFace<Image> images, ParsedOperation
           std::max(EstimateResolutionFromSize(image.size(), kLetterLength, kLetterWidth), limits.lowest_dpi);
       image.set_resolution({dpi, dpi});
     }
-    YELM_TRY(CheckImageBuffer(limits, AliasRecord(image)));
+    YELM_TRY(Refusing(CheckImageBuffer(limits, AliasRecord(image)), kFaceImageNames[face], refused));
     parsed.inputs[face].attributes = AttributesOf(AliasRecord(image));
   }
   if (options.duplex) {
-    YELM_TRY(CheckFacesMatch(images.front, images.back));
+    YELM_TRY(Refusing(CheckFacesMatch(images.front, images.back), kFaceImageNames[Face::kBack], refused));
     store.SetIntAttribute(Bag::kCommon, "scan_duplex", 1);
   }
   store.SetIntAttribute(Bag::kFrontSide, "front_side.Bool", 1);
@@ -196,30 +209,34 @@ Status StoreImages(AttributeStore& store, PerFace<Image> images, ParsedOperation
 }  // namespace
 
 Result<ParsedOperations> ParseOperationsString(AttributeStore& store, std::string_view operations,
-                                               const PerFace<const ImageRecord*>& records, std::span<char> messages) {
+                                               const PerFace<const ImageRecord*>& records, std::span<char> messages,
+                                               String& refused) {
   ParsedOperations parsed{.text = String(operations)};
-  YELM_ASSIGN(parsed.sections.barcodes, TakeExternalBarcodes(store, parsed.text));
-  YELM_ASSIGN(parsed.sections.machine_print, TakeExternalTextLines(store, parsed.text));
+  YELM_ASSIGN(parsed.sections.barcodes, TakeExternalBarcodes(store, parsed.text, refused));
+  YELM_ASSIGN(parsed.sections.machine_print, TakeExternalTextLines(store, parsed.text, refused));
 
   // Only now, so that the text of a barcode or a line cannot name a file to open.
   PerFace<Image> images;
   for (const Face face : kFaces) {
     const std::optional<std::string_view> path = GetTokenValue(parsed.text, kLoadImageTokens[face]);
-    YELM_ASSIGN(images[face], TakeImage(records[face], path, parsed.inputs[face].metadata, messages));
+    Result<Image> image = TakeImage(records[face], path, parsed.inputs[face].metadata, messages);
+    const std::string_view source = records[face] != nullptr ? kFaceImageNames[face] : path.value_or("");
+    YELM_TRY(Refusing(image.status(), source, refused));
+    images[face] = *std::move(image);
   }
-  if (images.front.empty()) return kCannotOpen;
+  if (images.front.empty()) return Refusing(kCannotOpen, kFaceImageNames[Face::kFront], refused);
   parsed.options.duplex = !images.back.empty();
 
-  YELM_TRY(SpliceTokenFiles(parsed.text));
-  for (const Face face : kFaces) YELM_TRY(StoreExternalPageGeometry(store, parsed.text, face));
-  YELM_TRY(ApplyTokens(parsed.text, store, parsed.options));
-  YELM_TRY(ApplySettingsTokens(store, parsed.text));
+  YELM_TRY(SpliceTokenFiles(parsed.text, refused));
+  for (const Face face : kFaces) YELM_TRY(StoreExternalPageGeometry(store, parsed.text, face, refused));
+  YELM_TRY(ApplyTokens(parsed.text, store, parsed.options, refused));
+  YELM_TRY(ApplySettingsTokens(store, parsed.text, refused));
 
   ResolveTextSettings(store);
   AddWantedSections(store, parsed.text, parsed.sections);
   DeriveScalingResolutions(store);
   ConvertDocumentSizeToInches(store);
-  YELM_TRY(StoreImages(store, std::move(images), parsed));
+  YELM_TRY(StoreImages(store, std::move(images), parsed, refused));
   return parsed;
 }
 

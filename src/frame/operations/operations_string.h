@@ -23,8 +23,10 @@ struct ParsedOperations {
 };
 
 // Fills the store with the images and the settings of a page call. A face without a record is read from the file that
-// the string names; what the reader has to say about a bad file is appended to the text in `messages`.
+// the string names; what the reader has to say about a bad file is appended to the text in `messages`. A failure names
+// in `refused` the token, setting, file or image that it could not take.
 Result<ParsedOperations> ParseOperationsString(AttributeStore& store, std::string_view operations,
-                                               const PerFace<const ImageRecord*>& records, std::span<char> messages);
+                                               const PerFace<const ImageRecord*>& records, std::span<char> messages,
+                                               String& refused);
 
 }  // namespace yelm

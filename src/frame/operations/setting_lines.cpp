@@ -28,7 +28,7 @@ Result<Setting> ParseIniLine(std::string_view line) {
 
 std::optional<std::string_view> JsonValue(std::string_view text) {
   if (text.starts_with('"')) {
-    const size_t end = text.find('"', 2);
+    const size_t end = text.find('"', 1);
     return end == kNowhere ? std::nullopt : std::optional(text.substr(1, end - 1));
   }
   if (!text.empty() && (text.front() == '-' || IsDigit(text.front()))) return text;

@@ -138,8 +138,7 @@ Status TakePositiveDouble(const Parse& parse, std::string_view value, const Keys
 }
 
 Status TakeDeviceName(const Parse& parse, std::string_view value, const Keys& keys) {
-  constexpr size_t kMaxNameLength = 63;
-  const std::string_view name = value.substr(0, std::min(value.find('_'), kMaxNameLength));
+  const std::string_view name = DeviceName(value);
   if (!name.empty()) parse.store.SetStringAttribute(Bag::kCommon, keys[0], name);
   return kOk;
 }
@@ -357,14 +356,28 @@ bool Applies(When when, const Parse& parse) {
 
 }  // namespace
 
-Status ApplyTokens(std::string_view operations, AttributeStore& store, CallOptions& options) {
+Status ApplyTokens(std::string_view operations, AttributeStore& store, CallOptions& options, String& refused) {
   const Parse parse{operations, store, options};
   parse.Set(kDefaults);
   for (const TokenRule& rule : kTokenRules) {
     const std::optional<std::string_view> value = FindLastToken(operations, rule.token);
-    if (value && Applies(rule.when, parse)) YELM_TRY(rule.action(parse, *value, rule.keys));
+    if (!value || !Applies(rule.when, parse)) continue;
+    const Status status = rule.action(parse, *value, rule.keys);
+    if (!status.ok()) {
+      refused = rule.token;
+      return status;
+    }
   }
   return kOk;
+}
+
+std::string_view DeviceName(std::string_view text) {
+  constexpr size_t kMaxNameLength = 63;
+  constexpr std::string_view kSeparators = " \t\r\n,";
+  const std::string_view name = text.substr(0, std::min(text.find('_'), kMaxNameLength));
+  const size_t first = name.find_first_not_of(kSeparators);
+  if (first == std::string_view::npos) return {};
+  return name.substr(first, name.find_last_not_of(kSeparators) + 1 - first);
 }
 
 bool SpellsTokenName(std::string_view word) {

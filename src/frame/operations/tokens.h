@@ -32,8 +32,13 @@ struct CallOptions {
   bool preview_outline = false;
 };
 
-// Stores what the switch and value tokens ask for. `options` comes with `duplex` set.
-Status ApplyTokens(std::string_view operations, AttributeStore& store, CallOptions& options);
+// Stores what the switch and value tokens ask for. `options` comes with `duplex` set. A token that is refused is
+// named in `refused`.
+Status ApplyTokens(std::string_view operations, AttributeStore& store, CallOptions& options, String& refused);
+
+// The make or model of a camera as its token carries it: the text up to the next "_", at most 63 characters, without
+// the blanks, commas and line breaks that may stand between two tokens.
+std::string_view DeviceName(std::string_view text);
 
 // Whether a word would become a token between two underscores.
 bool SpellsTokenName(std::string_view word);
