@@ -113,7 +113,7 @@ RowScan ScanLinearRows(const LinearScanContext& scan) {
     if (scanned.symbol || scan.Has(kScanOnePass)) break;
   }
   scanned.lines = scanner.lines();
-  if (!scanned.symbol) scanned.partial = std::move(scanner.partial());
+  if (!scanned.symbol) scanned.partial = scanner.partial();
   return scanned;
 }
 
