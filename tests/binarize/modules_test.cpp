@@ -7,10 +7,12 @@
 #include "binarize/orientation/orientation_votes.h"
 #include "imaging/color/conversions.h"
 #include "imaging/turning/quarter_turns.h"
+#include "readers/documents.h"
 #include "records/barcodes.h"
 #include "records/index_image.h"
 #include "records/output_format.h"
 #include "support/environment.h"
+#include "support/page_call.h"
 #include "support/pages.h"
 
 namespace yelm {
@@ -84,24 +86,82 @@ TEST_F(Modules, ABlankBackTakesTheFrontsOrientation) {
   }
 }
 
-TEST_F(Modules, AFaceThatIsDoneIsExaminedAgainOnlyBesideOneThatIsNot) {
+TEST_F(Modules, AFaceThatIsDoneKeepsItsCodeAndStandsInForTheOther) {
   Set("DetectOrientation.Enable", 1);
-  store.SetPageImage(Face::kFront, test::InFormat(Page(), PixelFormat::kBitonal));
-  Set(OrientationCodeKey(Face::kFront), 2);
+  const Image upright = test::InFormat(Page(), PixelFormat::kBitonal);
+  // The networks would call this front upright; only a new examination could undo the code it has.
+  store.SetPageImage(Face::kFront, CopyImageRecord(upright));
+  Set(OrientationCodeKey(Face::kFront), 1);
   store.SetIntAttribute(Bag::kFrontImage, kOrientationDoneKey, 1);
   ASSERT_EQ(CAOrient::YRM_ProcessProc(store), kOk);
-  EXPECT_EQ(Code(Face::kFront), 2);
-  EXPECT_EQ(Code(Face::kBack), std::nullopt);
+  EXPECT_EQ(Code(Face::kBack), std::nullopt) << "alone, a face that is done is left as it is";
 
-  store.SetPageImage(Face::kBack, test::InFormat(Page(), PixelFormat::kBitonal));
-  ASSERT_EQ(CAOrient::YRM_ProcessProc(store), kOk);
-  EXPECT_EQ(Code(Face::kFront), 0);
-  EXPECT_EQ(Code(Face::kBack), 0);
-  EXPECT_TRUE(store.IsOn(Bag::kBackImage, kOrientationDoneKey));
+  const struct {
+    Image back;
+    int code;
+    bool stands_in;  // with the front's certainty
+  } kBacks[] = {{CreateImageLike(upright, kWhite), 3, true}, {CopyImageRecord(upright), 0, false}};
+  for (const auto& [back, code, stands_in] : kBacks) {
+    store.SetPageImage(Face::kBack, CopyImageRecord(back));
+    store.SetIntAttribute(Bag::kBackImage, kOrientationDoneKey, 0);
+    ASSERT_EQ(CAOrient::YRM_ProcessProc(store), kOk);
+    EXPECT_EQ(Code(Face::kFront), 1);
+    EXPECT_EQ(Code(Face::kBack), code);
+    if (stands_in) {
+      EXPECT_EQ(store.GetIntAttribute(Bag::kCommon, OrientationConfidenceKey(Face::kBack)), 100);
+    }
+    EXPECT_TRUE(store.IsOn(Bag::kBackImage, kOrientationDoneKey));
+  }
 
-  Set(OrientationCodeKey(Face::kFront), 2);
+  Set(OrientationCodeKey(Face::kBack), 2);
   ASSERT_EQ(CAOrient::YRM_ProcessProc(store), kOk);
-  EXPECT_EQ(Code(Face::kFront), 2) << "both are done";
+  EXPECT_EQ(Code(Face::kBack), 2) << "both are done";
+}
+
+// A security pattern printed turned behind the fields outvotes the print, so only the code line tells which way up
+// the cheque is.
+Image ChequeWithPatternBehindItsFields() {
+  Image cheque = test::MakeCheque();
+  Image pattern = CreateImageLike(cheque, 205);
+  for (int y = 40; y < pattern.height(); y += 48) {
+    test::DrawText(pattern, {(y * 7) % 120 - 100, y}, "FIRST UTOPIA SAVINGS BANK   FIRST UTOPIA SAVINGS BANK",
+                   {.points = 7.2, .ink = {120, 120, 120}});
+  }
+  pattern = RotateImageQuarterTurns(pattern, Turn::kHalf);
+  constexpr int kCodeLineBand = 700;  // the code line's clear band is left white
+  for (int y = 0; y < kCodeLineBand; ++y) {
+    for (int x = 0; x < cheque.width(); ++x) cheque.row(y)[x] = std::min(cheque.row(y)[x], pattern.row(y)[x]);
+  }
+  return cheque;
+}
+
+nlohmann::json TurnedBy(const test::ProcessedPage& page, const std::string& side = "Front Side") {
+  return page.Json(side)["Auto Orientation"]["Image rotated counterclockwise by angle"];
+}
+
+TEST(ChequeOrientation, TheCodeLineOverrulesTheNetworksOnBothFaces) {
+  const std::string cheque_mode = "_ProcessCheckFront_ _DoRecognizeTextMICR_ ";
+  const std::string operations = "_Do90DegreeRotation_4 " + test::kStraighten;
+  const Image front = ChequeWithPatternBehindItsFields();
+  const Image printed =
+      test::MakeTextPage({.width_inches = 6, .height_inches = 2.75, .margin_inches = 0.4, .paper = 230}).image;
+  const Image blank = CreateImageLike(front, 230);
+  for (const auto& [feed, format] : {std::pair{Turn::kNone, PixelFormat::kBgr}, {Turn::kHalf, PixelFormat::kGray}}) {
+    const auto scanned = [&](ImageView side) {
+      return RotateImageQuarterTurns(test::ScanPage(test::InFormat(side, format)).image, feed);
+    };
+    const int degrees = 90 * static_cast<int>(feed);
+    ASSERT_NE(TurnedBy(test::ProcessPage(operations, scanned(front))), degrees) << "the networks alone err";
+    EXPECT_EQ(TurnedBy(test::ProcessPage(cheque_mode + operations, scanned(front))), degrees) << "simplex";
+    for (const ImageView back : {ImageView(printed), ImageView(blank)}) {
+      const test::ProcessedPage page = test::ProcessPage(cheque_mode + operations, scanned(front), scanned(back));
+      ASSERT_EQ(page.status, 0);
+      const nlohmann::json lines = page.Json()["Text Lines"]["Lines"];
+      ASSERT_EQ(lines.size(), 1U);
+      EXPECT_GT(lines[0]["TLy"].get<double>(), page.front.height() / 2) << degrees << ": the code line at the bottom";
+      EXPECT_EQ(TurnedBy(page, "Back Side"), degrees);
+    }
+  }
 }
 
 TEST_F(Modules, TheClearestNetworkDecides) {
