@@ -56,12 +56,32 @@ TEST(Warps, MovePixelsWhereThePointMapMovesPoints) {
     Image warped;
   } cases[] = {{{true, false}, *RectifyTetragonByCurves(photo, page.sides, kUpright, canvas)},
                {{false, true}, *RectifyTetragonByHomography(photo, to_photo, canvas)},
-               {{true, true}, *RectifyTetragonByHomographyAndCurves(photo, page, to_photo, canvas)}};
+               {{true, true}, *RectifyTetragonByHomographyAndCurves(photo, page, kUpright, to_photo, canvas)}};
   for (const auto& [mode, warped] : cases) {
     const Point mark = *MapPointThroughSides(*BuildPhotoToUprightMap(mode, page, kUpright), {200, 60});
     EXPECT_EQ(test::PixelAt(warped, mark.x + 0.5, mark.y + 0.5), (Bgr{0, 0, 0}));
     EXPECT_EQ(test::PixelAt(warped, 329, 200), (Bgr{200, 200, 200}));
     EXPECT_EQ(test::PixelAt(warped, 330, 200), canvas.fill);
+  }
+}
+
+// With a homography that only shifts, the straight page is the target moved, so the two curved warps must find the
+// same positions; they do only when their curve searches start alike. Every side bows, since only the crossing of two
+// bowed sides is searched step by step from a start.
+TEST(Warps, BendThroughAShiftAsTheCurvesWarpBends) {
+  constexpr Size kWide{900, 700};
+  const TetragonSides sides{{2e-4, -0.2, 520}, {-1.5e-4, 0.2, 777.5}, {1e-4, -0.1, 382.75}, {-1.2e-4, 0.116, 635.3}};
+  const PhotographedPage page{sides, *ComputeCornersFromSides(sides, kWide, SideLine::kFitted)};
+  constexpr Point kShift{440, 330};
+  Tetragon target = page.corners;
+  MovePoints(target, [&](Point point) { return point - kShift; });
+  const Homography shift{1, 0, kShift.x, 0, 1, kShift.y, 0, 0, 1};
+  for (const PixelFormat format : {PixelFormat::kGray, PixelFormat::kBgr}) {
+    const Image photo = test::RandomImage(kWide, format, 5);
+    const WarpCanvas canvas{{450, 360}, {7, 7, 7}};
+    const Image by_curves = *RectifyTetragonByCurves(photo, page.sides, target, canvas);
+    const Image through_shift = *RectifyTetragonByHomographyAndCurves(photo, page, target, shift, canvas);
+    EXPECT_TRUE(test::SamePixels(by_curves, through_shift)) << static_cast<int>(format);
   }
 }
 
@@ -104,7 +124,7 @@ TEST(Warps, ReportTwoStepsAndStopWhenAsked) {
     const WarpCanvas canvas{{330, 270}, {}, &progress};
     return kind == 0   ? RectifyTetragonByCurves(photo, page.sides, kUpright, canvas).status()
            : kind == 1 ? RectifyTetragonByHomography(photo, to_photo, canvas).status()
-                       : RectifyTetragonByHomographyAndCurves(photo, page, to_photo, canvas).status();
+                       : RectifyTetragonByHomographyAndCurves(photo, page, kUpright, to_photo, canvas).status();
   };
   for (const int kind : {0, 1, 2}) {
     percents.clear();

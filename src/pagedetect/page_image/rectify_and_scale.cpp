@@ -176,7 +176,7 @@ class PagePreparation {
       return RectifyTetragonByCurves(image_, page_.sides, target, canvas);
     YELM_ASSIGN(const Homography to_photo, ComputeHomographyFromCorners({.from = target, .to = page_.corners}));
     return settings_.rectify.rectangularize_curvature
-               ? RectifyTetragonByHomographyAndCurves(image_, page_, to_photo, canvas)
+               ? RectifyTetragonByHomographyAndCurves(image_, page_, target, to_photo, canvas)
                : RectifyTetragonByHomography(image_, to_photo, canvas);
   }
 

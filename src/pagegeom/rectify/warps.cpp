@@ -122,10 +122,13 @@ Result<Image> RectifyTetragonByHomography(ImageView photo, const Homography& upr
               [&](Point point, Point /*guess*/) { return MapPointByHomography(upright_to_photo, point); });
 }
 
+// The curve searches start where the curves warp starts them, at the target's centre, so that a homography that only
+// shifts the target draws what the curves warp draws; they converge from there in as few steps as from the page's.
 Result<Image> RectifyTetragonByHomographyAndCurves(ImageView photo, const PhotographedPage& page,
-                                                   const Homography& upright_to_photo, const WarpCanvas& canvas) {
+                                                   const Tetragon& target, const Homography& upright_to_photo,
+                                                   const WarpCanvas& canvas) {
   const TetragonSides straight = ComputeSidesFromCorners(page.corners);
-  return Warp(photo, canvas, CentreOf(page.corners), AbortTest::kAfterEachStep,
+  return Warp(photo, canvas, CentreOf(target), AbortTest::kAfterEachStep,
               [&](Point point, Point guess) -> Result<Point> {
                 YELM_ASSIGN(const Point projected, MapPointByHomography(upright_to_photo, point));
                 return Bend(projected, straight, page.sides, photo.size(), guess);

@@ -18,7 +18,9 @@ Result<Image> RectifyTetragonByCurves(ImageView photo, const TetragonSides& side
                                       const WarpCanvas& canvas);
 Result<Image> RectifyTetragonByHomography(ImageView photo, const Homography& upright_to_photo,
                                           const WarpCanvas& canvas);
+// `target` is where `upright_to_photo` takes the page's corners from.
 Result<Image> RectifyTetragonByHomographyAndCurves(ImageView photo, const PhotographedPage& page,
-                                                   const Homography& upright_to_photo, const WarpCanvas& canvas);
+                                                   const Tetragon& target, const Homography& upright_to_photo,
+                                                   const WarpCanvas& canvas);
 
 }  // namespace yelm

@@ -22,12 +22,14 @@ Result<bool> ReadsForwards(Axis axis, LineOrientationCode orientation) {
   return kDegenerate;
 }
 
-Result<Image> Warped(ImageView page, const PhotographedPage& band, const UprightToPhotoMap& map, Size size) {
+Result<Image> Warped(ImageView page, const PhotographedPage& band, const Tetragon& target, const UprightToPhotoMap& map,
+                     Size size) {
   const Image expanded = page.is_bitonal() ? ExpandBitonalImage(page) : Image();
   if (page.is_bitonal()) page = expanded;
   const WarpCanvas canvas{size, {kWhite, kWhite, kWhite}};
-  YELM_ASSIGN(Image warped, map.curved ? RectifyTetragonByHomographyAndCurves(page, band, map.homography, canvas)
-                                       : RectifyTetragonByHomography(page, map.homography, canvas));
+  YELM_ASSIGN(Image warped, map.curved
+                                ? RectifyTetragonByHomographyAndCurves(page, band, target, map.homography, canvas)
+                                : RectifyTetragonByHomography(page, map.homography, canvas));
   warped.CropInPlace(BoundsOf(size));
   return warped;
 }
@@ -172,7 +174,7 @@ Result<UprightBand> LineBand::Rectify() const {
   YELM_ASSIGN(const Homography homography, ComputeHomographyFromCorners({.from = target, .to = corners()}));
   const UprightToPhotoMap to_page{homography, is_curved(), ComputeSidesFromCorners(corners()), sides(), page_.size()};
 
-  YELM_ASSIGN(Image level, Warped(page_, {sides(), corners()}, to_page, size));
+  YELM_ASSIGN(Image level, Warped(page_, {sides(), corners()}, target, to_page, size));
   const int enlargement = EnlargementFor(size);
   if (enlargement > 1) {
     YELM_ASSIGN(level, enlargement == 2 ? EnlargeImageTwice(level) : EnlargeImageThreeTimes(level));
