@@ -3,6 +3,7 @@
 #include "barcode/linear/linear_engine.h"
 #include "barcode/symbols.h"
 #include "core/containers.h"
+#include "imaging/turning/quarter_turns.h"
 #include "support/page_call.h"
 #include "support/pages.h"
 
@@ -265,6 +266,33 @@ TEST(LinearEngine, AnswersWithItsStatusTheLinesItScannedAndAStartItCouldNotRead)
 
   request.line_step = 0;
   EXPECT_EQ(DecodeLinearBarcodes(code39, request).status, kLinearInvalidRequest);
+}
+
+// A column searched closely ends 50 samples, on every second row, after its last candidate; a mark too short for a bar
+// is a candidate all the same.
+TEST(LinearEngine, LooksOnDownAColumnForFiftySamplesBeyondEachCandidate) {
+  const LinearEngineOptions code39{.symbologies = LinearSymbologyFlag(BarcodeTypeIndex::kCode39)};
+  const ModuleRows rows = EncodeSymbol(Zint::kCode39, "AB12");
+  const int first_bar = 140;
+  struct Case {
+    std::optional<int> mark;  // its top row
+    bool read;
+  };
+  for (const auto [mark, read] : {Case{60, true}, Case{std::nullopt, false}, Case{20, false}}) {
+    Image page = BlankPage({300, first_bar + Count(rows[0]) * 3 + 100});
+    DrawSymbol(page, rows, {.centre = {150, first_bar + Count(rows[0]) * 1.5}, .degrees = 90});
+    if (mark) FillBox(page, {140, *mark, 159, *mark + 5}, {kSymbolInk, kSymbolInk, kSymbolInk});
+    const Image bitonal = InFormat(page, PixelFormat::kBitonal);
+    const Image transposed = RotateQuarterAndFlip(bitonal);
+    // One pass scans the middle column only.
+    const LinearDecodeRequest request{.image = transposed,
+                                      .axis = Axis::kVertical,
+                                      .page = bitonal,
+                                      .flags = kScanColumnsForward | kScanOnePass,
+                                      .dpi = 300};
+    const LinearSymbolBand band = DecodeLinearBarcodes(code39, request);
+    EXPECT_EQ(band.symbols.size(), read ? 1U : 0U) << (mark ? *mark : -1);
+  }
 }
 
 TEST(LinearEngine, FindsNothingInPlainText) {

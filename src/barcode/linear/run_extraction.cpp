@@ -267,6 +267,8 @@ LineOutcome RunExtractor::ExtractColumnRuns(const LineAttempt& attempt) {
     const bool has_lead = white >= lead;
     white = 0;
     if (!has_lead || end == kNoRunEnd) continue;
+    // Counted from the last candidate, even one whose marks prove too short for bars.
+    samples = 0;
     const int traced_from = byte_start + (end == kBlackToTheRight ? 6 : 1);
     const std::optional<CrossingLine> line =
         TraceBarSlant(scan_.image, {row, traced_from}, SlantRequestOf(attempt), slope_);
@@ -275,7 +277,6 @@ LineOutcome RunExtractor::ExtractColumnRuns(const LineAttempt& attempt) {
     const Candidate candidate = MeasureCandidate(attempt, first_bar, *line);
     if (candidate.identified) return Decode(candidate, line->row_shift != 0 ? candidate.first : first_bar);
     if (scan_.Has(kScanOnePass)) break;
-    samples = 0;
     row = std::max(row, candidate.end.x - kColumnSampleRows);
   }
   return {};
