@@ -165,6 +165,36 @@ TEST(LinearEngine, ReadsSymbolsStackedAndSideBySide) {
   }
 }
 
+// Read one way or the other, these begin like a symbol of two widths whose decoder then fails. The line is searched
+// again for the others from just before that start, which must still count its white as the lead of a first bar.
+TEST(LinearEngine, ReadsASymbolWhoseStartAnotherSymbologyClaimedFirstAtAnyResolution) {
+  const struct {
+    Zint symbology;
+    std::string encoded;
+    std::string operations;
+    std::string read;
+  } kClaimed[] = {{Zint::kEan, "590123412345", "_DoBarcodeDetection_3,23", "590123412345"},
+                  {Zint::kUpcE, "425261", "_DoBarcodeDetection_5,7", "04210000526"},
+                  {Zint::kCode93, "CODE93X", "_DoBarcodeDetection_8,7", "CODE93X"}};
+  for (const auto& sample : kClaimed) {
+    const ModuleRows rows = EncodeSymbol(sample.symbology, sample.encoded);
+    for (const int dpi : {300, 500, 600}) {
+      for (const int degrees : {0, 90, 180, 270}) {
+        const double module = dpi / 100.0;
+        const int length = static_cast<int>(Count(rows[0]) * module) + dpi;
+        Image page = BlankPage(degrees % 180 == 0 ? Size{length, dpi} : Size{dpi, length}, dpi);
+        DrawSymbol(page, rows,
+                   {.centre = {page.width() / 2.0, page.height() / 2.0},
+                    .module = module,
+                    .row_height = dpi / 3.0,
+                    .degrees = 1.0 * degrees});
+        EXPECT_THAT(TextsOf(ReadBarcodes(sample.operations, page)), ElementsAre(sample.read))
+            << sample.operations << " at " << dpi << " dpi, " << degrees << " degrees";
+      }
+    }
+  }
+}
+
 TEST(LinearEngine, SeparatesNeighboursThatAreCloserThanItsQuietZone) {
   const std::string pair =
       EncodeSymbol(Zint::kCode39, "LEFT")[0] + std::string(17, ' ') + EncodeSymbol(Zint::kCode39, "RIGHT")[0];
