@@ -3,6 +3,7 @@
 #include "barcode/linear/linear_engine.h"
 #include "barcode/symbols.h"
 #include "core/containers.h"
+#include "imaging/turning/quarter_turns.h"
 #include "support/page_call.h"
 #include "support/pages.h"
 
@@ -164,6 +165,36 @@ TEST(LinearEngine, ReadsSymbolsStackedAndSideBySide) {
   }
 }
 
+// Read one way or the other, these begin like a symbol of two widths whose decoder then fails. The line is searched
+// again for the others from just before that start, which must still count its white as the lead of a first bar.
+TEST(LinearEngine, ReadsASymbolWhoseStartAnotherSymbologyClaimedFirstAtAnyResolution) {
+  const struct {
+    Zint symbology;
+    std::string encoded;
+    std::string operations;
+    std::string read;
+  } kClaimed[] = {{Zint::kEan, "590123412345", "_DoBarcodeDetection_3,23", "590123412345"},
+                  {Zint::kUpcE, "425261", "_DoBarcodeDetection_5,7", "04210000526"},
+                  {Zint::kCode93, "CODE93X", "_DoBarcodeDetection_8,7", "CODE93X"}};
+  for (const auto& sample : kClaimed) {
+    const ModuleRows rows = EncodeSymbol(sample.symbology, sample.encoded);
+    for (const int dpi : {300, 500, 600}) {
+      for (const int degrees : {0, 90, 180, 270}) {
+        const double module = dpi / 100.0;
+        const int length = static_cast<int>(Count(rows[0]) * module) + dpi;
+        Image page = BlankPage(degrees % 180 == 0 ? Size{length, dpi} : Size{dpi, length}, dpi);
+        DrawSymbol(page, rows,
+                   {.centre = {page.width() / 2.0, page.height() / 2.0},
+                    .module = module,
+                    .row_height = dpi / 3.0,
+                    .degrees = 1.0 * degrees});
+        EXPECT_THAT(TextsOf(ReadBarcodes(sample.operations, page)), ElementsAre(sample.read))
+            << sample.operations << " at " << dpi << " dpi, " << degrees << " degrees";
+      }
+    }
+  }
+}
+
 TEST(LinearEngine, SeparatesNeighboursThatAreCloserThanItsQuietZone) {
   const std::string pair =
       EncodeSymbol(Zint::kCode39, "LEFT")[0] + std::string(17, ' ') + EncodeSymbol(Zint::kCode39, "RIGHT")[0];
@@ -265,6 +296,33 @@ TEST(LinearEngine, AnswersWithItsStatusTheLinesItScannedAndAStartItCouldNotRead)
 
   request.line_step = 0;
   EXPECT_EQ(DecodeLinearBarcodes(code39, request).status, kLinearInvalidRequest);
+}
+
+// A column searched closely ends 50 samples, on every second row, after its last candidate; a mark too short for a bar
+// is a candidate all the same.
+TEST(LinearEngine, LooksOnDownAColumnForFiftySamplesBeyondEachCandidate) {
+  const LinearEngineOptions code39{.symbologies = LinearSymbologyFlag(BarcodeTypeIndex::kCode39)};
+  const ModuleRows rows = EncodeSymbol(Zint::kCode39, "AB12");
+  const int first_bar = 140;
+  struct Case {
+    std::optional<int> mark;  // its top row
+    bool read;
+  };
+  for (const auto [mark, read] : {Case{60, true}, Case{std::nullopt, false}, Case{20, false}}) {
+    Image page = BlankPage({300, first_bar + Count(rows[0]) * 3 + 100});
+    DrawSymbol(page, rows, {.centre = {150, first_bar + Count(rows[0]) * 1.5}, .degrees = 90});
+    if (mark) FillBox(page, {140, *mark, 159, *mark + 5}, {kSymbolInk, kSymbolInk, kSymbolInk});
+    const Image bitonal = InFormat(page, PixelFormat::kBitonal);
+    const Image transposed = RotateQuarterAndFlip(bitonal);
+    // One pass scans the middle column only.
+    const LinearDecodeRequest request{.image = transposed,
+                                      .axis = Axis::kVertical,
+                                      .page = bitonal,
+                                      .flags = kScanColumnsForward | kScanOnePass,
+                                      .dpi = 300};
+    const LinearSymbolBand band = DecodeLinearBarcodes(code39, request);
+    EXPECT_EQ(band.symbols.size(), read ? 1U : 0U) << (mark ? *mark : -1);
+  }
 }
 
 TEST(LinearEngine, FindsNothingInPlainText) {

@@ -6,8 +6,9 @@
 namespace yelm::linear {
 namespace {
 
-constexpr int kNibblePixels = 4;  // white is counted in these
-constexpr int kLeastSkip = 64;    // pixels before an expected symbol that are worth skipping
+constexpr int kNibblePixels = 4;    // white is counted in these
+constexpr int kLeastSkip = 64;      // pixels before an expected symbol that are worth skipping
+constexpr int kLeastWordsBack = 2;  // from an expected start
 constexpr int kRetryReach = 6 * kWordPixels;
 constexpr int kSlopeChange = 3;
 constexpr int kVotedRound = 1;
@@ -219,12 +220,13 @@ LineOutcome RunExtractor::Decode(const Candidate& candidate, PixelPoint first_ba
 LineOutcome RunExtractor::ExtractRowRuns(const LineAttempt& attempt) {
   const int y = attempt.row;
   const int last = scan_.strip.right;
-  int white_from = scan_.strip.left;
-  if (attempt.start_column - white_from >= kLeastSkip) {
-    white_from = WordStart(attempt.start_column) - std::max(2, scan_.lead_words) * kWordPixels;
-  }
   const bool looks_close = attempt.retry != 0 || scan_.Has(kScanOnePass);
   const int lead = kWordPixels * (looks_close ? 1 : scan_.lead_words);
+  int white_from = scan_.strip.left;
+  // Where another symbology is tried on a start seen before, the white before that start must still make its lead,
+  // which from 500 dpi is more than two words.
+  if (attempt.start_column - white_from >= kLeastSkip)
+    white_from = WordStart(attempt.start_column) - std::max(kLeastWordsBack * kWordPixels, lead);
   if (looks_close && FindBlack(scan_.image, white_from, last, y) >= white_from + kRetryReach) return {};
 
   for (int x = FindBlack(scan_.image, white_from, last, y); x <= last;
@@ -249,10 +251,12 @@ LineOutcome RunExtractor::ExtractRowRuns(const LineAttempt& attempt) {
 LineOutcome RunExtractor::ExtractColumnRuns(const LineAttempt& attempt) {
   const int column = attempt.row;
   const int last = scan_.strip.right;
-  int row = scan_.strip.left;
-  if (attempt.start_column - row > kColumnSkipFrom) row = attempt.start_column - kColumnLeadRows;
   const bool looks_close = attempt.retry != 0 || scan_.Has(kScanOnePass);
   const int lead = kWordPixels * (looks_close ? 1 : scan_.lead_words);
+  int row = scan_.strip.left;
+  // As along rows, a start seen before keeps its lead.
+  if (attempt.start_column - row > kColumnSkipFrom)
+    row = std::max(row, attempt.start_column - std::max(kColumnLeadRows, lead));
   const int byte_start = column & ~7;
 
   int white = 0;
@@ -267,6 +271,8 @@ LineOutcome RunExtractor::ExtractColumnRuns(const LineAttempt& attempt) {
     const bool has_lead = white >= lead;
     white = 0;
     if (!has_lead || end == kNoRunEnd) continue;
+    // Counted from the last candidate, even one whose marks prove too short for bars.
+    samples = 0;
     const int traced_from = byte_start + (end == kBlackToTheRight ? 6 : 1);
     const std::optional<CrossingLine> line =
         TraceBarSlant(scan_.image, {row, traced_from}, SlantRequestOf(attempt), slope_);
@@ -275,7 +281,6 @@ LineOutcome RunExtractor::ExtractColumnRuns(const LineAttempt& attempt) {
     const Candidate candidate = MeasureCandidate(attempt, first_bar, *line);
     if (candidate.identified) return Decode(candidate, line->row_shift != 0 ? candidate.first : first_bar);
     if (scan_.Has(kScanOnePass)) break;
-    samples = 0;
     row = std::max(row, candidate.end.x - kColumnSampleRows);
   }
   return {};
