@@ -44,6 +44,48 @@ TEST(Mrz, ReadsInEveryFormatAndTurn) {
   }
 }
 
+// The filler "<" is a little thinner across the line than the other characters; the band must still hold the
+// characters after a run of them.
+TEST(Mrz, ReadsTheCharactersAfterTheFillers) {
+  const std::vector<std::string> kZones[] = {
+      {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", "L898902C36UTO7408122F1204159ZE184226B<<<<<10"},
+      {"P<UTOHOLMBERG<<PAVEL<<<<<<<<<<<<<<<<<<<<<<<<", "K52064017UTO8305126M2911304<<<<<<<<<<<<<<<18"}};
+  const struct {
+    int zone;
+    PixelFormat format;
+    double skew;
+  } kCases[] = {{0, PixelFormat::kGray, 0},    {0, PixelFormat::kGray, -4},    {0, PixelFormat::kGray, 1.5},
+                {0, PixelFormat::kBgr, 0},     {0, PixelFormat::kBgr, -4},     {0, PixelFormat::kBgr, 1.5},
+                {0, PixelFormat::kBitonal, 0}, {0, PixelFormat::kBitonal, -4}, {0, PixelFormat::kBitonal, 1.5},
+                {1, PixelFormat::kGray, -4},   {1, PixelFormat::kBgr, 2.5},    {1, PixelFormat::kBitonal, 6}};
+  for (const auto& [zone, format, skew] : kCases) {
+    const test::Scan scan = test::ScanPage(test::MakeIdentityDocument(kZones[zone]), {.skew_degrees = skew});
+    EXPECT_EQ(TextsOf(ReadZone(test::InFormat(scan.image, format))), kZones[zone])
+        << zone << " " << static_cast<int>(format) << " " << skew;
+  }
+}
+
+// No character stands beside the speck, so its cell would be all the line's height and read as a character.
+TEST(Mrz, LeavesASpeckBeyondTheLastCharacterOut) {
+  const struct {
+    double scale;
+    double skew;
+    int side;      // of the speck, pixels at 300 dpi
+    int distance;  // from the end of the last cell
+  } kCases[] = {{1, 0, 8, 8}, {1, -2, 8, 15}, {0.67, 3, 8, 22}, {0.67, -2, 6, 8}};
+  for (const auto& [scale, skew, side, distance] : kCases) {
+    Image page = test::MakeIdentityDocument(test::kPassportZone);
+    const int right = 70 + 44 * 30 + distance;
+    for (const int baseline : {page.height() - 145, page.height() - 70}) {
+      const int top = baseline - 15 - side / 2;
+      test::FillBox(page, {right, top, right + side - 1, top + side - 1}, {20, 20, 20});
+    }
+    const test::Scan scan = test::ScanPage(page, {.skew_degrees = skew});
+    EXPECT_EQ(TextsOf(ReadZone(*ScaleImageByFactors(scan.image, scale, scale))), test::kPassportZone)
+        << scale << " " << skew << " " << side << " " << distance;
+  }
+}
+
 // Clean glyphs leave the other classes of the zone's alphabet at 0; the network's first class must not creep in then.
 TEST(Mrz, ChoosesBothCharactersFromTheZonesAlphabet) {
   constexpr std::string_view kAllowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789< -";

@@ -1,6 +1,7 @@
 #include "readers/line/band_edges.h"
 
 #include <cmath>
+#include <numeric>
 
 #include "networks/candidates.h"
 #include "pagegeom/fits/robust_fit.h"
@@ -12,6 +13,9 @@ namespace {
 constexpr int kRidgePercent = 90;
 constexpr int kMinGlyphs = 5;
 constexpr int kMinGlyphsForParabola = 14;
+// A glyph this much thinner across the line than the median one, such as the filler "<" of a machine-readable zone,
+// reaches neither edge of the band, and a curve through its ends bends away from the full characters beside it.
+constexpr double kThinGlyphShare = 0.85;
 
 // Visits in the order of the page's rows, with the pixel in the frame of `axis`.
 void ForEachDarkPixel(ImageView page, const CandidateBox& candidate, Axis axis, auto visit) {
@@ -77,8 +81,8 @@ std::optional<GlyphExtremes> FindExtremes(ImageView page, const CandidateBox& ca
   return glyph;
 }
 
-std::optional<SideEquation> FitEdge(const Vector<PixelPoint>& points, bool curved, double tolerance) {
-  const int min_inliers = std::max(kMinGlyphs, Count(points) / 2);
+std::optional<SideEquation> FitEdge(const Vector<PixelPoint>& points, int glyph_count, bool curved, double tolerance) {
+  const int min_inliers = std::max(kMinGlyphs, glyph_count / 2);
   if (curved) {
     // Singular equations leave the edge without a fit, like a curve that no seed explains.
     const Result<RobustParabola> curve = FitRobustParabola(points, min_inliers, tolerance);
@@ -87,6 +91,22 @@ std::optional<SideEquation> FitEdge(const Vector<PixelPoint>& points, bool curve
   }
   const RobustLine line = FitRobustLine(points, min_inliers, tolerance);
   return line.found ? std::optional(StraightSide(line.slope, line.intercept)) : std::nullopt;
+}
+
+// A glyph this thin says where the middle of the band lies but not its edges: it stands for a median glyph about its
+// own middle. Only while such glyphs are the minority; where most are thin, they are the line's own height.
+void WidenThinGlyphs(const Vector<double>& thicknesses, Vector<PixelPoint>& tops, Vector<PixelPoint>& bottoms) {
+  Vector<double> sorted = thicknesses;
+  std::ranges::sort(sorted);
+  const double median = sorted[sorted.size() / 2];
+  const auto is_thin = [&](double thickness) { return thickness < kThinGlyphShare * median; };
+  if (2 * std::ranges::count_if(thicknesses, is_thin) >= Count(thicknesses)) return;
+  for (int glyph = 0; glyph < Count(thicknesses); ++glyph) {
+    if (!is_thin(thicknesses[glyph])) continue;
+    const int shortfall = RoundToInt((median - thicknesses[glyph]) / 2);
+    tops[glyph].y -= shortfall;
+    bottoms[glyph].y += shortfall;
+  }
 }
 
 // Where the curve has the value `y`, in rising order.
@@ -133,7 +153,7 @@ std::optional<BandEdges> FitBandEdgeCurves(ImageView page, const CandidateBoxes&
   BandEdges edges;
   Vector<PixelPoint> tops;
   Vector<PixelPoint> bottoms;
-  double thickness_sum = 0;
+  Vector<double> thicknesses;
   for (const CandidateBox& candidate : candidates) {
     if (DistanceFromLine(line, candidate.box) >= 3 * tolerance) continue;
     const std::optional<GlyphExtremes> glyph = FindExtremes(page, candidate, line);
@@ -141,15 +161,16 @@ std::optional<BandEdges> FitBandEdgeCurves(ImageView page, const CandidateBoxes&
     tops.push_back(glyph->top);
     bottoms.push_back(glyph->bottom);
     edges.glyphs.push_back({glyph->first.x, glyph->last.x});
-    thickness_sum += line.Across(ToPoint(glyph->bottom)) - line.Across(ToPoint(glyph->top));
+    thicknesses.push_back(line.Across(ToPoint(glyph->bottom)) - line.Across(ToPoint(glyph->top)));
   }
   const int count = Count(edges.glyphs);
   if (count < kMinGlyphs) return std::nullopt;
-  if (count > kMinGlyphs) edges.mean_thickness = thickness_sum / count;
+  if (count > kMinGlyphs) edges.mean_thickness = std::accumulate(thicknesses.begin(), thicknesses.end(), 0.0) / count;
+  WidenThinGlyphs(thicknesses, tops, bottoms);
 
   const auto fit_both = [&](bool curved) {
-    const std::optional<SideEquation> top = FitEdge(tops, curved, tolerance);
-    const std::optional<SideEquation> bottom = top ? FitEdge(bottoms, curved, tolerance) : std::nullopt;
+    const std::optional<SideEquation> top = FitEdge(tops, count, curved, tolerance);
+    const std::optional<SideEquation> bottom = top ? FitEdge(bottoms, count, curved, tolerance) : std::nullopt;
     if (bottom) std::tie(edges.top, edges.bottom) = std::pair(*top, *bottom);
     return bottom.has_value();
   };

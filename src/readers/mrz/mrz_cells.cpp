@@ -1,6 +1,9 @@
 #include "readers/mrz/mrz_cells.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "imaging/bitonal/black_counts.h"
 
 namespace yelm {
 namespace {
@@ -8,6 +11,9 @@ namespace {
 constexpr double kHeightSlack = 0.2;
 constexpr int kMinPitchInliers = 5;
 constexpr double kMaxPitchSlope = 0.1;
+// Of the height of the character beside it, that the ink of a cell beyond the end of a line must span. Every character
+// of the zone, the filler too, spans most of it; a speck, which the fit may give the line's height, a fraction.
+constexpr double kLeastInkBeyondLine = 0.5;
 
 PitchModel FitPitch(std::span<const ChainGlyph> glyphs, double expected) {
   const Vector<CellGap> gaps = GapsBetween(glyphs, expected);
@@ -61,9 +67,25 @@ void FillBetween(const CellLayout& layout, PitchCells& left, PitchCells& right) 
   }
 }
 
+// Whether the rows of the cell from its first to its last ink row are at least `height`.
+bool InkSpans(ImageView band, const PitchCell& cell, int level, double height) {
+  const Vector<int> rows = CountBlackPixelsPerRow(band, cell.box);
+  const auto is_ink = [&](int count) { return count > level; };
+  const auto first = std::ranges::find_if(rows, is_ink);
+  if (first == rows.end()) return false;
+  const auto last = std::ranges::find_if(rows.rbegin(), rows.rend(), is_ink).base();
+  return last - first >= height;
+}
+
+// Beyond the ends no component vouches for a cell: the ink that the fit found must itself look like a character's.
 void Extend(const CellLayout& layout, PitchCells& chain, Side end) {
-  ExtendChain(chain, end, layout.centred() ? 1 : 8,
-              [&] { return CellBeyond(layout, chain, end, EndGap(chain, end), layout.band().bounds().columns()); });
+  ExtendChain(chain, end, layout.centred() ? 1 : 8, [&] {
+    const double pitch = EndGap(chain, end);
+    const double least_ink = kLeastInkBeyondLine * EndCell(chain, end).box.height();
+    std::optional<PitchCell> cell = CellBeyond(layout, chain, end, pitch, layout.band().bounds().columns());
+    if (cell && !cell->empty) cell->empty = !InkSpans(layout.band(), *cell, InkLevelOf(pitch / 10), least_ink);
+    return cell;
+  });
 }
 
 Result<PitchCells> SegmentMrzCharacterCells(const CellLayout& layout, double expected_pitch) {
