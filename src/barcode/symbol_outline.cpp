@@ -147,6 +147,7 @@ std::optional<Tetragon> FitOutline(const BarcodeOutlineSettings& settings, PageB
   for (int label = kEdgeRegular; label < kEdgeRegular + kRectangleSeeds; ++label) {
     SlopedRectangleFit fit;
     const int confidence = FitRectangleToSides(settings.min_rectangle_support, label, boundary, fit);
+    // A side without points keeps its sentinel offset, which would put two corners far off the image.
     const bool is_closed = std::ranges::all_of(kSides, [&](Side side) { return fit.HasLine(side); });
     if (confidence <= settings.min_rectangle_confidence || !is_closed || !HasArea(fit)) continue;
     if (!best || fit.sides.left.count > best->sides.left.count) best = fit;
