@@ -115,6 +115,15 @@ TEST(BarcodeModule, AnOutlineAlwaysHasTheSymbolsHeight) {
   EXPECT_GT(ComputePointDistance(corners.top_right, corners.bottom_right), 120);
 }
 
+// The rightmost column of the outline of a find read from left to right, from an anchor just before the bars at 40.
+std::optional<double> RightEndOfOutline(const Image& page, BarcodeTypeIndex type) {
+  LinearFinds finds = {{.type = type, .text = "X", .anchor = {36, 40}, .direction = BarcodeOrientation::kLeftToRight}};
+  RefineBarcodeCorners({}, InFormat(page, PixelFormat::kBitonal), finds);
+  if (!finds[0].outline) return std::nullopt;
+  const Tetragon& outline = *finds[0].outline;
+  return std::max({outline.top_left.x, outline.top_right.x, outline.bottom_left.x, outline.bottom_right.x});
+}
+
 // The symbol ends at the first white of more than twice the widest element among the bars counted first, the first
 // bar left out: a wide first bar does not widen the quiet zone, a wide fifth bar does, and a smudge beyond the counted
 // bars does not.
@@ -142,16 +151,9 @@ TEST(BarcodeOutline, EndsAtWhiteOfMoreThanTwiceTheWidestCountedElement) {
     const int gap_start = x - gap - 1;
     for (int i = 0; i < 3; ++i) bar(3, 3);
     const int symbol_end = ends_there ? gap_start : x - 3 - 1;
-    LinearFinds finds = {{.type = BarcodeTypeIndex::kCode39,
-                          .text = "X",
-                          .anchor = {36, 40},
-                          .direction = BarcodeOrientation::kLeftToRight}};
-    RefineBarcodeCorners({}, InFormat(page, PixelFormat::kBitonal), finds);
-    ASSERT_TRUE(finds[0].outline);
-    const Tetragon& outline = *finds[0].outline;
-    const double right =
-        std::max({outline.top_left.x, outline.top_right.x, outline.bottom_left.x, outline.bottom_right.x});
-    EXPECT_NEAR(right, symbol_end, 1.5);
+    const std::optional<double> right = RightEndOfOutline(page, BarcodeTypeIndex::kCode39);
+    ASSERT_TRUE(right);
+    EXPECT_NEAR(*right, symbol_end, 1.5);
   }
 }
 
@@ -165,15 +167,9 @@ TEST(BarcodeOutline, StopsAtAPatchCodesDeadZone) {
   }
   const int symbol_end = x - 8 - 1;
   FillBox(page, {symbol_end + 26, 20, symbol_end + 45, 79}, {});
-  LinearFinds finds = {{.type = BarcodeTypeIndex::kPatchCode2,
-                        .text = "2",
-                        .anchor = {36, 40},
-                        .direction = BarcodeOrientation::kLeftToRight}};
-  RefineBarcodeCorners({}, InFormat(page, PixelFormat::kBitonal), finds);
-  ASSERT_TRUE(finds[0].outline);
-  const Tetragon& outline = *finds[0].outline;
-  EXPECT_NEAR(std::max({outline.top_left.x, outline.top_right.x, outline.bottom_left.x, outline.bottom_right.x}),
-              symbol_end, 1.5);
+  const std::optional<double> right = RightEndOfOutline(page, BarcodeTypeIndex::kPatchCode2);
+  ASSERT_TRUE(right);
+  EXPECT_NEAR(*right, symbol_end, 1.5);
 }
 
 // These symbols open with digits that put their wide elements into bars, and their spaces reach four modules, twice an
@@ -191,7 +187,7 @@ TEST(BarcodeOutline, FramesEveryEanAndUpcFromItsFirstBarToItsLast) {
     const ModuleRows rows = EncodeSymbol(symbology, encoded);
     for (const double module : {3.0, 5.0}) {
       for (int quarters = 0; quarters < 4; ++quarters) {
-        SCOPED_TRACE(encoded + " with modules of " + std::to_string(module) + " at " + std::to_string(90 * quarters));
+        SCOPED_TRACE(testing::Message() << encoded << " with modules of " << module << " at " << 90 * quarters);
         const double length = Count(rows[0]) * module;
         Image page = BlankPage({static_cast<int>(length) + 400, static_cast<int>(length) + 400}, 200);
         const Point centre{page.width() / 2.0, page.height() / 2.0};
