@@ -62,21 +62,24 @@ struct CrossedBars {
   PixelPoint end;  // just behind the last
 };
 
-// The gaps between the first bars and the last of them show how wide an element can be, and white of twice that ends
-// the symbol. The widths of the earlier bars are left out: a start character or the thick bars of a patch code would
-// otherwise stretch the quiet zone over a neighbour or the dead zone.
-std::optional<CrossedBars> CrossBars(Crossing line, int bars_to_count) {
+// The elements among the first bars show how wide one can be, and white of more than twice the widest ends the symbol.
+// Both the gaps and the bars count, because an EAN or UPC symbol may put every wide element of its first digits into a
+// bar; white of just twice the widest does not end it, because its spaces reach four modules, twice an element of two.
+// The first bar is left out, so that a start character's thick first bar does not stretch the quiet zone over a
+// neighbour; of a patch code only the last counted bar is measured, because its dead zone is narrower than two of its
+// thick bars. The widest is not updated further on: a smudge or bars run together would stretch it over any quiet zone.
+std::optional<CrossedBars> CrossBars(Crossing line, int bars_to_count, bool is_patch_code) {
   CrossedBars crossed;
   int widest = 0;
   int width = 0;
   for (int bar = 0; bar < bars_to_count; ++bar) {
     const int gap = line.Cross(false);
-    if (bar > 0) widest = std::max(widest, gap);
     crossed.starts.push_back(line.position());
     width = line.Cross(true);
+    if (bar > 0) widest = std::max({widest, gap, is_patch_code ? 0 : width});
     if (!line.is_inside()) return std::nullopt;
   }
-  const int quiet_zone = 2 * std::max(widest, width);
+  const int quiet_zone = 2 * std::max(widest, width) + 1;
   for (;;) {
     crossed.starts.push_back(line.position());
     line.Cross(true);
@@ -96,8 +99,9 @@ std::optional<SidePoints> TraceSides(const BarcodeOutlineSettings& settings, con
   const PixelPoint middle = OnLine(line, from_row + (first.bottom.y - from_row) / 2);
   if (middle.x < kRunUp || !bars.Contains(middle)) return std::nullopt;
 
-  const auto crossed = CrossBars({bars, {middle.x - kRunUp, middle.y}, line.slope},
-                                 type < BarcodeTypeIndex::kL2of5 ? settings.bars_to_check : kFewBars);
+  const auto crossed =
+      CrossBars({bars, {middle.x - kRunUp, middle.y}, line.slope},
+                type < BarcodeTypeIndex::kL2of5 ? settings.bars_to_check : kFewBars, IsPatchCode(type));
   if (!crossed) return std::nullopt;
   BarEdge last = TraceBarEdge(bars, crossed->end, Side::kRight);
 
@@ -143,6 +147,7 @@ std::optional<Tetragon> FitOutline(const BarcodeOutlineSettings& settings, PageB
   for (int label = kEdgeRegular; label < kEdgeRegular + kRectangleSeeds; ++label) {
     SlopedRectangleFit fit;
     const int confidence = FitRectangleToSides(settings.min_rectangle_support, label, boundary, fit);
+    // A side without points keeps its sentinel offset, which would put two corners far off the image.
     const bool is_closed = std::ranges::all_of(kSides, [&](Side side) { return fit.HasLine(side); });
     if (confidence <= settings.min_rectangle_confidence || !is_closed || !HasArea(fit)) continue;
     if (!best || fit.sides.left.count > best->sides.left.count) best = fit;

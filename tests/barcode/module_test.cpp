@@ -115,14 +115,30 @@ TEST(BarcodeModule, AnOutlineAlwaysHasTheSymbolsHeight) {
   EXPECT_GT(ComputePointDistance(corners.top_right, corners.bottom_right), 120);
 }
 
-// The symbol ends at the first white of twice the widest element among the bars counted first, where only the last
-// of them and the gaps between them are measured: a wide first bar does not widen the quiet zone.
-TEST(BarcodeOutline, EndsAtWhiteOfTwiceTheWidestCountedElement) {
+// The rightmost column of the outline of a find read from left to right, from an anchor just before the bars at 40.
+std::optional<double> RightEndOfOutline(const Image& page, BarcodeTypeIndex type) {
+  LinearFinds finds = {{.type = type, .text = "X", .anchor = {36, 40}, .direction = BarcodeOrientation::kLeftToRight}};
+  RefineBarcodeCorners({}, InFormat(page, PixelFormat::kBitonal), finds);
+  if (!finds[0].outline) return std::nullopt;
+  const Tetragon& outline = *finds[0].outline;
+  return std::max({outline.top_left.x, outline.top_right.x, outline.bottom_left.x, outline.bottom_right.x});
+}
+
+// The symbol ends at the first white of more than twice the widest element among the bars counted first, the first
+// bar left out: a wide first bar does not widen the quiet zone, a wide fifth bar does, and a smudge beyond the counted
+// bars does not.
+TEST(BarcodeOutline, EndsAtWhiteOfMoreThanTwiceTheWidestCountedElement) {
   struct Case {
     int first_bar;  // pixels; every other bar and gap is 3
-    int gap;        // before the last three bars
+    int fifth_bar;
+    int twelfth_bar;  // beyond the eight counted
+    int gap;          // before the last three bars
+    bool ends_there;
   };
-  for (const auto [first_bar, gap] : {Case{9, 9}, Case{3, 6}}) {
+  for (const auto [first_bar, fifth_bar, twelfth_bar, gap, ends_there] :
+       {Case{9, 3, 3, 7, true}, Case{3, 3, 3, 7, true}, Case{3, 3, 3, 6, false}, Case{3, 6, 3, 9, false},
+        Case{3, 3, 9, 7, true}}) {
+    SCOPED_TRACE(testing::Message() << first_bar << " " << fifth_bar << " " << twelfth_bar << " " << gap);
     Image page = BlankPage({300, 100});
     int x = 40;
     const auto bar = [&](int width, int space) {
@@ -130,20 +146,68 @@ TEST(BarcodeOutline, EndsAtWhiteOfTwiceTheWidestCountedElement) {
       x += width + space;
     };
     bar(first_bar, 3);
-    for (int i = 1; i < 15; ++i) bar(3, 3);
+    for (int i = 1; i < 15; ++i) bar(i == 4 ? fifth_bar : i == 11 ? twelfth_bar : 3, 3);
     bar(3, gap);
-    const int symbol_end = x - gap - 1;
+    const int gap_start = x - gap - 1;
     for (int i = 0; i < 3; ++i) bar(3, 3);
-    LinearFinds finds = {{.type = BarcodeTypeIndex::kCode39,
-                          .text = "X",
-                          .anchor = {36, 40},
-                          .direction = BarcodeOrientation::kLeftToRight}};
-    RefineBarcodeCorners({}, InFormat(page, PixelFormat::kBitonal), finds);
-    ASSERT_TRUE(finds[0].outline) << first_bar;
-    const Tetragon& outline = *finds[0].outline;
-    const double right =
-        std::max({outline.top_left.x, outline.top_right.x, outline.bottom_left.x, outline.bottom_right.x});
-    EXPECT_NEAR(right, symbol_end, 1.5) << first_bar;
+    const int symbol_end = ends_there ? gap_start : x - 3 - 1;
+    const std::optional<double> right = RightEndOfOutline(page, BarcodeTypeIndex::kCode39);
+    ASSERT_TRUE(right);
+    EXPECT_NEAR(*right, symbol_end, 1.5);
+  }
+}
+
+// Two thick bars are wider than a patch code's dead zone, so a mark beyond that zone stays outside the outline.
+TEST(BarcodeOutline, StopsAtAPatchCodesDeadZone) {
+  Image page = BlankPage({300, 100}, 100);
+  int x = 40;
+  for (const int width : {20, 20, 8, 8}) {
+    FillBox(page, {x, 20, x + width - 1, 79}, {});
+    x += width + 8;
+  }
+  const int symbol_end = x - 8 - 1;
+  FillBox(page, {symbol_end + 26, 20, symbol_end + 45, 79}, {});
+  const std::optional<double> right = RightEndOfOutline(page, BarcodeTypeIndex::kPatchCode2);
+  ASSERT_TRUE(right);
+  EXPECT_NEAR(*right, symbol_end, 1.5);
+}
+
+// These symbols open with digits that put their wide elements into bars, and their spaces reach four modules, twice an
+// element of two: neither ends the outline inside the bars.
+TEST(BarcodeOutline, FramesEveryEanAndUpcFromItsFirstBarToItsLast) {
+  const struct {
+    Zint symbology;
+    std::string encoded;
+    std::string number;  // in the operations string
+  } symbols[] = {{Zint::kEan, "761124896344", "3"},
+                 {Zint::kEan, "3333351", "2"},
+                 {Zint::kUpcA, "28194203611", "4"},
+                 {Zint::kUpcE, "567696", "5"}};
+  for (const auto& [symbology, encoded, number] : symbols) {
+    const ModuleRows rows = EncodeSymbol(symbology, encoded);
+    for (const double module : {3.0, 5.0}) {
+      for (int quarters = 0; quarters < 4; ++quarters) {
+        SCOPED_TRACE(testing::Message() << encoded << " with modules of " << module << " at " << 90 * quarters);
+        const double length = Count(rows[0]) * module;
+        Image page = BlankPage({static_cast<int>(length) + 400, static_cast<int>(length) + 400}, 200);
+        const Point centre{page.width() / 2.0, page.height() / 2.0};
+        const Tetragon drawn = DrawSymbol(page, rows, {.centre = centre, .module = module, .degrees = 90.0 * quarters});
+        const auto barcodes =
+            ReadBarcodes("_DoBarcodeDetection_" + number + " " + Setting("CBarcode.Step_Out_Dist.Int", 0), page);
+        ASSERT_EQ(barcodes.size(), 1U);
+        // Where the outline begins and ends along the bars' axis, from the drawn symbol's first bar.
+        const Point along = (drawn.top_right - drawn.top_left) * (1 / length);
+        double from = INFINITY;
+        double to = -INFINITY;
+        for (const Corner corner : kCorners) {
+          const Point offset = barcodes[0].corners.*corner - drawn.top_left;
+          from = std::min(from, offset.x * along.x + offset.y * along.y);
+          to = std::max(to, offset.x * along.x + offset.y * along.y);
+        }
+        EXPECT_NEAR(from, 0, 2 * module);
+        EXPECT_NEAR(to, length, 2 * module);
+      }
+    }
   }
 }
 
