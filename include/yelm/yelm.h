@@ -160,7 +160,7 @@ typedef struct ChequeResult {
   int32_t SearchBothDirections; /* in: search along the shorter side of the image too */
   int32_t FitLineBands;         /* in: find the edges of the line */
   int32_t ReadCharacters;       /* in: read the line; implies DetectOrientation and FitLineBands */
-  int32_t MeasureOutline;       /* in: measure the cheque; implies ReadCharacters */
+  int32_t MeasureOutline;       /* in: measure the cheque, which needs a colour image; implies ReadCharacters */
   int32_t EdgeLevelChoice;      /* in and out: 1 measures with the edge level for a cheque whose line was found */
   int32_t LineFound;            /* in: search only around LineStart and LineEnd; out: a line was found */
   YelmPoint LineStart;
@@ -288,7 +288,9 @@ YELM_API int YELM_CALL YELM_CopyFoundTetragonSidesDataEx(const char* format, con
 /* Reads the machine-readable zone of a passport or identity card. Without one it answers 0 and no lines. */
 YELM_API int YELM_CALL YELM_GetMRZInfo(ImageRecord image, MrzResult* result);
 
-/* Reads the MICR line of a cheque and measures its outline. Without a line it answers 0 and LineFound 0. */
+/* Reads the MICR line of a cheque and measures its outline. Without a line it answers 0 and LineFound 0. The outline
+ * is measured in colour only: with MeasureOutline, a grey or bitonal image answers YELM_ERROR_PIXEL_FORMAT after the
+ * line and its text are filled in; ChequeCorners then stay zero and the two sizes keep the hints given. */
 YELM_API int YELM_CALL YELM_GetCheckInfo(ImageRecord image, ChequeResult* result);
 
 /* Searches an image for fields. Only the status is returned. */

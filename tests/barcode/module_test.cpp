@@ -172,17 +172,15 @@ TEST(BarcodeOutline, StopsAtAPatchCodesDeadZone) {
   EXPECT_NEAR(*right, symbol_end, 1.5);
 }
 
-// These symbols open with digits that put their wide elements into bars, and their spaces reach four modules, twice an
-// element of two: neither ends the outline inside the bars.
+// Some of these symbols open with digits that put their wide elements into bars; the others count no element wider than
+// two modules before a space of four, twice an element of two. Neither ends the outline inside the bars.
 TEST(BarcodeOutline, FramesEveryEanAndUpcFromItsFirstBarToItsLast) {
   const struct {
     Zint symbology;
     std::string encoded;
     std::string number;  // in the operations string
-  } symbols[] = {{Zint::kEan, "761124896344", "3"},
-                 {Zint::kEan, "3333351", "2"},
-                 {Zint::kUpcA, "28194203611", "4"},
-                 {Zint::kUpcE, "567696", "5"}};
+  } symbols[] = {{Zint::kEan, "761124896344", "3"}, {Zint::kEan, "011133333333", "3"}, {Zint::kEan, "3333351", "2"},
+                 {Zint::kEan, "1112333", "2"},      {Zint::kUpcA, "28194203611", "4"}, {Zint::kUpcE, "567696", "5"}};
   for (const auto& [symbology, encoded, number] : symbols) {
     const ModuleRows rows = EncodeSymbol(symbology, encoded);
     for (const double module : {3.0, 5.0}) {

@@ -37,6 +37,7 @@ TEST(PageCall, RefusesBadInputWithItsCode) {
       {"_DoDespeck_x", -1007},
       {"_DeviceType_-1", -1007},
       {"_Do90DegreeRotation_8", -9},
+      {"_ProcessCheckFront_ _ProcessCheckBack_", -9},
       {"_DoBarcodeDetection_1,6,99", -1007},
       {"_ExternalBarcodeFront_1,1,9,1,1,9,9,9,2,1,-5,abc", -1007},
       {"_ExternalBarcodeFront_1,1,9,1,1,9,9,9,2,1,50,abc", -1007},

@@ -74,7 +74,14 @@ TEST(Cheque, MeasuresTheOutlineWithAndWithoutALine) {
     EXPECT_EQ((ChequeSize{result.ChequeHeightInches, result.ChequeWidthInches}), (ChequeSize{2.75, 6})) << skew;
     EXPECT_NEAR(result.EstimatedDpi, line.empty() ? 0 : 300, 4);
   }
-  ReadCheque(test::MakeCheque(), {.MeasureOutline = 1}, YELM_ERROR_PIXEL_FORMAT);
+  // The outline is found by colour alone; the line is read first all the same.
+  for (const PixelFormat format : {PixelFormat::kGray, PixelFormat::kBitonal}) {
+    const ChequeResult result =
+        ReadCheque(test::InFormat(test::MakeCheque(), format), {.MeasureOutline = 1}, YELM_ERROR_PIXEL_FORMAT);
+    EXPECT_EQ(result.MicrText, test::kChequeLine);
+    EXPECT_EQ(result.LineFound, 1);
+    EXPECT_EQ(result.ChequeCorners.bottom_right.x, 0);
+  }
 }
 
 TEST(Cheque, SurvivesAnyImageAndRequest) {

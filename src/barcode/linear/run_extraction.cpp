@@ -223,8 +223,8 @@ LineOutcome RunExtractor::ExtractRowRuns(const LineAttempt& attempt) {
   const bool looks_close = attempt.retry != 0 || scan_.Has(kScanOnePass);
   const int lead = kWordPixels * (looks_close ? 1 : scan_.lead_words);
   int white_from = scan_.strip.left;
-  // Where another symbology is tried on a start seen before, the white before that start must still make its lead,
-  // which from 500 dpi is more than two words.
+  // Where another symbology is tried on a start seen before, the white before that start must still make its lead.
+  // That is more than two words from 420 dpi on, which of the resolutions the engine knows means 500 dpi and above.
   if (attempt.start_column - white_from >= kLeastSkip)
     white_from = WordStart(attempt.start_column) - std::max(kLeastWordsBack * kWordPixels, lead);
   if (looks_close && FindBlack(scan_.image, white_from, last, y) >= white_from + kRetryReach) return {};
