@@ -59,8 +59,8 @@ Result<Point> UprightBand::InPage(PixelPoint pixel) const {
 
 Result<std::optional<LineBand>> LineBand::Fit(ImageView page, const CandidateBoxes& candidates, const CodeLine& line,
                                               double character_height, double tolerance, const BandStyle& style) {
-  std::optional<BandEdges> edges =
-      FitBandEdgeCurves(page, candidates, line, std::max(kMinEdgeTolerance, tolerance / 4));
+  const double edge_tolerance = std::max(kMinEdgeTolerance, tolerance / 4);
+  std::optional<BandEdges> edges = FitBandEdgeCurves(page, candidates, line, edge_tolerance);
   if (!edges) return std::optional<LineBand>();
 
   LineBand band;
@@ -71,10 +71,18 @@ Result<std::optional<LineBand>> LineBand::Fit(ImageView page, const CandidateBox
   band.tolerance_ = tolerance;
   band.glyphs_ = std::move(edges->glyphs);
 
-  YELM_ASSIGN(const double top_start, FindBandCurveStart(band.frame(), edges->top, -line.slope));
-  YELM_ASSIGN(const double bottom_start, FindBandCurveStart(band.frame(), edges->bottom, -line.slope));
-  YELM_ASSIGN(const double top_end, FindBandCurveEnd(band.frame(), edges->top, -line.slope));
-  YELM_ASSIGN(const double bottom_end, FindBandCurveEnd(band.frame(), edges->bottom, -line.slope));
+  // A curve within its fit's tolerance of the page's edge is the ink of characters that reach that edge, which the
+  // band keeps.
+  const auto start = [&](const SideEquation& edge) {
+    return FindBandCurveStart(band.frame(), edge, -line.slope, edge_tolerance);
+  };
+  const auto end = [&](const SideEquation& edge) {
+    return FindBandCurveEnd(band.frame(), edge, -line.slope, edge_tolerance);
+  };
+  YELM_ASSIGN(const double top_start, start(edges->top));
+  YELM_ASSIGN(const double bottom_start, start(edges->bottom));
+  YELM_ASSIGN(const double top_end, end(edges->top));
+  YELM_ASSIGN(const double bottom_end, end(edges->bottom));
   const double margin = style.end_margin * band.character_height_;
   band.sides_ = {StraightSide(-line.slope, std::max(top_start, bottom_start) + margin),
                  StraightSide(-line.slope, std::min(top_end, bottom_end) - margin), edges->top, edges->bottom};
