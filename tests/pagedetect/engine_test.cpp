@@ -201,6 +201,26 @@ TEST(PageDetection, CutsFillerBandsAndPutsThemBackWithoutACrop) {
   }
 }
 
+// A scanner's filler meets the scan along a whole line, and the two lines next to it go with it; a page that runs into
+// the band's colour keeps every line of its marks.
+TEST(PageDetection, CutsAFillerBandButNoMarkOfThePage) {
+  const struct {
+    int filler_rows;  // white below the paper
+    int paper_rows;   // below the mark
+    int band;
+  } kCases[] = {{20, 7, 22}, {0, 19, 19}, {0, 1, 1}};
+  for (const auto& [filler_rows, paper_rows, band] : kCases) {
+    Image image({300, 200}, PixelFormat::kGray, {150, 150}, 230);
+    const int mark_bottom = image.height() - 1 - filler_rows - paper_rows;
+    test::FillBox(image, {40, mark_bottom - 30, 120, mark_bottom}, {20, 20, 20});
+    if (filler_rows > 0) test::FillBox(image, {0, image.height() - filler_rows, 299, 199}, {255, 255, 255});
+    SheetFace face = FaceOf(image);
+    face.settings.filler.correct = {0, 0, 0, 1};
+    ASSERT_EQ(RunPageDetection(nullptr, face), kOk);
+    EXPECT_EQ(face.results.Found_Band.bottom, band) << filler_rows << " " << paper_rows;
+  }
+}
+
 TEST(PageDetection, CutsOutATextSnippet) {
   Image image({1000, 800}, PixelFormat::kGray, {200, 200}, 200);
   SheetFace face = FaceOf(image);

@@ -131,5 +131,37 @@ TEST(ChequeMode, ThePageCallCropsTheChequeAndReportsItsLine) {
   }
 }
 
+// A cheque scanner crops close to the cheque, so its code line may end a row or two above the image's edge, and a
+// turned cheque has it at the top.
+TEST(ChequeMode, ReadsACodeLineThatEndsByTheImagesEdge) {
+  constexpr Bgr kPaper = {230, 230, 230};  // of the made-up cheque, so that a turned one fills its image
+  const struct {
+    double skew;
+    PixelFormat format;
+  } kScans[] = {{0, PixelFormat::kGray}, {0, PixelFormat::kBgr}, {0.3, PixelFormat::kGray}, {-0.3, PixelFormat::kBgr}};
+  for (const auto& [skew, format] : kScans) {
+    const test::Scan scan = test::ScanPage(test::InFormat(test::MakeCheque(), format),
+                                           {.skew_degrees = skew, .border = 0, .backing = kPaper, .noise = 1});
+    const Rect bounds = scan.image.bounds();
+    int last_ink_row = bounds.bottom;
+    while (test::CountDarkPixels(scan.image, {0, last_ink_row, bounds.right, last_ink_row}) == 0) --last_ink_row;
+    ASSERT_LE(last_ink_row + 3, bounds.bottom);
+    for (const int rows_below : {1, 2, 3}) {
+      Image cut = CopyImageRecord(scan.image);
+      cut.CropInPlace({0, 0, bounds.right, last_ink_row + rows_below});
+      for (const Turn turn : {Turn::kNone, Turn::kHalf}) {
+        const Image cheque = RotateImageQuarterTurns(cut, turn);
+        const std::string read = ReadCheque(cheque).MicrText;
+        EXPECT_EQ(read, test::kChequeLine) << skew << " " << rows_below;
+        const test::ProcessedPage page = test::ProcessPage("_ProcessCheckFront_ _DoRecognizeTextMICR_", cheque);
+        ASSERT_EQ(page.status, 0);
+        const nlohmann::json lines = page.Json()["Text Lines"]["Lines"];
+        ASSERT_EQ(lines.size(), 1U) << skew << " " << rows_below;
+        EXPECT_EQ(lines[0]["OCR Data"], read) << skew << " " << rows_below << " " << static_cast<int>(turn);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yelm

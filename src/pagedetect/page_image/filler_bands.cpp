@@ -1,6 +1,8 @@
 #include "pagedetect/page_image/filler_bands.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <ranges>
 
 #include "imaging/channel_dispatch.h"
 #include "imaging/drawing/pasting.h"
@@ -10,22 +12,28 @@ namespace yelm {
 namespace {
 
 constexpr int kLinesAlwaysKept = 16;
-// The lines next to a band are blended with it.
+// The lines next to a scanner's filler are blended with it.
 constexpr int kBlendedLines = 2;
 
 const uint8_t* ReferencePixel(ImageView image, Side side) {
   return IsNearSide(side) ? image.pixel(0, 0) : image.pixel(image.width() - 1, image.height() - 1);
 }
 
-// Nothing when the whole image is uniform.
-std::optional<int> CountUniformLines(ImageView image, Side side, int tolerance) {
+// The band's width, or nothing when the whole image is uniform. A scanner's filler meets the scanned area along the
+// whole length of a line. Where the band's colour goes on past its first differing line, the band is the page's own
+// margin, and what differs there are the page's marks: they stay, however close they come to the edge.
+std::optional<int> MeasureBand(ImageView image, Side side, int tolerance) {
   const int reference = *ReferencePixel(image, side);
   const int lines = LengthAcross(side, image.size());
+  const auto along = std::views::iota(0, LengthAlong(side, image.size()));
   for (int depth = 0; depth < lines - kLinesAlwaysKept; ++depth) {
-    for (int along = 0; along < LengthAlong(side, image.size()); ++along) {
-      const PixelPoint at = PixelAtSide(side, along, IsNearSide(side) ? depth : lines - 1 - depth);
-      if (std::abs(*image.pixel(at.x, at.y) - reference) > tolerance) return depth;
-    }
+    const auto differs = [&](int position) {
+      const PixelPoint at = PixelAtSide(side, position, IsNearSide(side) ? depth : lines - 1 - depth);
+      return std::abs(*image.pixel(at.x, at.y) - reference) > tolerance;
+    };
+    if (std::ranges::none_of(along, differs)) continue;
+    if (depth == 0) return 0;
+    return depth + (std::ranges::all_of(along, differs) ? kBlendedLines : 0);
   }
   return std::nullopt;
 }
@@ -38,9 +46,9 @@ void MeasureUniformBorders(ImageView image, int tolerance, PageDetectResults& re
     int& width = results.Found_Band[side];
     width = std::max(width, 0);
     if (width == 0) continue;
-    const std::optional<int> lines = CountUniformLines(image, side, tolerance);
-    if (lines) width = *lines == 0 ? 0 : *lines + kBlendedLines;
-    if (lines > 0 && !results.Found_Bands) {
+    const std::optional<int> band = MeasureBand(image, side, tolerance);
+    if (band) width = *band;
+    if (band > 0 && !results.Found_Bands) {
       results.Found_Bands = true;
       std::copy_n(ReferencePixel(image, side), ColorChannelsOf(image), results.Band_Bkg.begin());
     }

@@ -120,12 +120,15 @@ std::optional<std::pair<double, double>> CrossingsOf(const SideEquation& curve, 
   return std::minmax({(-curve.b - root) / (2 * curve.a), (-curve.b + root) / (2 * curve.a)});
 }
 
-Result<double> FindBandCurveLimit(Size frame, const SideEquation& curve, double end_slope, Side end) {
+Result<double> FindBandCurveLimit(Size frame, const SideEquation& curve, double end_slope, double reach, Side end) {
   const double last_column = frame.width - 1;
   const auto is_inside = [&](double x) { return x >= 0 && x <= last_column; };
   double x = end == Side::kLeft ? 0 : last_column;
-  const double y = std::clamp<double>(curve.At(x), 0, frame.height - 1);
-  if (y != curve.At(x)) {
+  const double at_end = curve.At(x);
+  double y = at_end;
+  const bool meets_side = at_end >= -reach && at_end <= frame.height - 1 + reach;
+  if (!meets_side) {
+    y = std::clamp<double>(at_end, 0, frame.height - 1);
     const auto crossings = CrossingsOf(curve, y);
     if (!crossings) return kDegenerate;
     auto [nearer, farther] = *crossings;
@@ -183,12 +186,12 @@ std::optional<BandEdges> FitBandEdgeCurves(ImageView page, const CandidateBoxes&
   return edges;
 }
 
-Result<double> FindBandCurveStart(Size frame, const SideEquation& curve, double end_slope) {
-  return FindBandCurveLimit(frame, curve, end_slope, Side::kLeft);
+Result<double> FindBandCurveStart(Size frame, const SideEquation& curve, double end_slope, double reach) {
+  return FindBandCurveLimit(frame, curve, end_slope, reach, Side::kLeft);
 }
 
-Result<double> FindBandCurveEnd(Size frame, const SideEquation& curve, double end_slope) {
-  return FindBandCurveLimit(frame, curve, end_slope, Side::kRight);
+Result<double> FindBandCurveEnd(Size frame, const SideEquation& curve, double end_slope, double reach) {
+  return FindBandCurveLimit(frame, curve, end_slope, reach, Side::kRight);
 }
 
 }  // namespace yelm

@@ -21,8 +21,9 @@ std::optional<BandEdges> FitBandEdgeCurves(ImageView page, const CandidateBoxes&
                                            double tolerance);
 
 // The offset of the side x = end_slope y + offset through the point where the curve enters the frame, or leaves it.
-// kDegenerate when it never does.
-Result<double> FindBandCurveStart(Size frame, const SideEquation& curve, double end_slope);
-Result<double> FindBandCurveEnd(Size frame, const SideEquation& curve, double end_slope);
+// kDegenerate when it never does. A curve that lies no more than `reach` beyond the frame's top or bottom at its first
+// or last column runs along that edge, and it enters or leaves the frame there.
+Result<double> FindBandCurveStart(Size frame, const SideEquation& curve, double end_slope, double reach);
+Result<double> FindBandCurveEnd(Size frame, const SideEquation& curve, double end_slope, double reach);
 
 }  // namespace yelm

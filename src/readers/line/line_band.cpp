@@ -1,5 +1,6 @@
 #include "readers/line/line_band.h"
 
+#include "imaging/channel_dispatch.h"
 #include "imaging/color/conversions.h"
 #include "imaging/scaling/scaling.h"
 #include "imaging/turning/point_turns.h"
@@ -22,11 +23,33 @@ Result<bool> ReadsForwards(Axis axis, LineOrientationCode orientation) {
   return kDegenerate;
 }
 
-Result<Image> Warped(ImageView page, const PhotographedPage& band, const Tetragon& target, const UprightToPhotoMap& map,
-                     Size size) {
+// The commonest value of each channel within the band's crop lines. Where the band reaches past the page's edge it
+// takes this colour: the white of the warp would stand out from a tinted paper, and binarisation would make that edge
+// ink next to the characters.
+Bgr PaperColourIn(ImageView page, const Tetragon& crop_corners) {
+  const int channels = ColorChannelsOf(page);
+  std::array<std::array<int64_t, 256>, 3> counts{};
+  const Vector<Span> rows = GetPaddedTetragonRowSpans(&crop_corners, page.size());
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = rows[y].first; x < std::min(rows[y].last, page.width()); ++x) {
+      const uint8_t* pixel = page.pixel(x, y);
+      for (int channel = 0; channel < channels; ++channel) ++counts[channel][pixel[channel]];
+    }
+  }
+  Bgr paper{kWhite, kWhite, kWhite};
+  for (int channel = 0; channel < channels; ++channel) {
+    const auto commonest = std::ranges::max_element(counts[channel]);
+    if (*commonest > 0) paper[channel] = static_cast<uint8_t>(commonest - counts[channel].begin());
+  }
+  if (channels == 1) paper[1] = paper[2] = paper[0];
+  return paper;
+}
+
+Result<Image> Warped(ImageView page, const PhotographedPage& band, const Tetragon& crop_corners, const Tetragon& target,
+                     const UprightToPhotoMap& map, Size size) {
   const Image expanded = page.is_bitonal() ? ExpandBitonalImage(page) : Image();
   if (page.is_bitonal()) page = expanded;
-  const WarpCanvas canvas{size, {kWhite, kWhite, kWhite}};
+  const WarpCanvas canvas{size, PaperColourIn(page, crop_corners)};
   YELM_ASSIGN(Image warped, map.curved
                                 ? RectifyTetragonByHomographyAndCurves(page, band, target, map.homography, canvas)
                                 : RectifyTetragonByHomography(page, map.homography, canvas));
@@ -59,8 +82,8 @@ Result<Point> UprightBand::InPage(PixelPoint pixel) const {
 
 Result<std::optional<LineBand>> LineBand::Fit(ImageView page, const CandidateBoxes& candidates, const CodeLine& line,
                                               double character_height, double tolerance, const BandStyle& style) {
-  std::optional<BandEdges> edges =
-      FitBandEdgeCurves(page, candidates, line, std::max(kMinEdgeTolerance, tolerance / 4));
+  const double edge_tolerance = std::max(kMinEdgeTolerance, tolerance / 4);
+  std::optional<BandEdges> edges = FitBandEdgeCurves(page, candidates, line, edge_tolerance);
   if (!edges) return std::optional<LineBand>();
 
   LineBand band;
@@ -71,10 +94,18 @@ Result<std::optional<LineBand>> LineBand::Fit(ImageView page, const CandidateBox
   band.tolerance_ = tolerance;
   band.glyphs_ = std::move(edges->glyphs);
 
-  YELM_ASSIGN(const double top_start, FindBandCurveStart(band.frame(), edges->top, -line.slope));
-  YELM_ASSIGN(const double bottom_start, FindBandCurveStart(band.frame(), edges->bottom, -line.slope));
-  YELM_ASSIGN(const double top_end, FindBandCurveEnd(band.frame(), edges->top, -line.slope));
-  YELM_ASSIGN(const double bottom_end, FindBandCurveEnd(band.frame(), edges->bottom, -line.slope));
+  // A curve within its fit's tolerance of the page's edge is the ink of characters that reach that edge, which the
+  // band keeps.
+  const auto start = [&](const SideEquation& edge) {
+    return FindBandCurveStart(band.frame(), edge, -line.slope, edge_tolerance);
+  };
+  const auto end = [&](const SideEquation& edge) {
+    return FindBandCurveEnd(band.frame(), edge, -line.slope, edge_tolerance);
+  };
+  YELM_ASSIGN(const double top_start, start(edges->top));
+  YELM_ASSIGN(const double bottom_start, start(edges->bottom));
+  YELM_ASSIGN(const double top_end, end(edges->top));
+  YELM_ASSIGN(const double bottom_end, end(edges->bottom));
   const double margin = style.end_margin * band.character_height_;
   band.sides_ = {StraightSide(-line.slope, std::max(top_start, bottom_start) + margin),
                  StraightSide(-line.slope, std::min(top_end, bottom_end) - margin), edges->top, edges->bottom};
@@ -174,7 +205,9 @@ Result<UprightBand> LineBand::Rectify() const {
   YELM_ASSIGN(const Homography homography, ComputeHomographyFromCorners({.from = target, .to = corners()}));
   const UprightToPhotoMap to_page{homography, is_curved(), ComputeSidesFromCorners(corners()), sides(), page_.size()};
 
-  YELM_ASSIGN(Image level, Warped(page_, {sides(), corners()}, target, to_page, size));
+  YELM_ASSIGN(const Tetragon crop_corners, ComputeCornersFromSides(sides_, frame(), SideLine::kCrop));
+  YELM_ASSIGN(Image level,
+              Warped(page_, {sides(), corners()}, Reframed(line_.axis, crop_corners), target, to_page, size));
   const int enlargement = EnlargementFor(size);
   if (enlargement > 1) {
     YELM_ASSIGN(level, enlargement == 2 ? EnlargeImageTwice(level) : EnlargeImageThreeTimes(level));
