@@ -60,7 +60,7 @@ Result<Point> UprightBand::InPage(PixelPoint pixel) const {
 Result<std::optional<LineBand>> LineBand::Fit(ImageView page, const CandidateBoxes& candidates, const CodeLine& line,
                                               double character_height, double tolerance, const BandStyle& style) {
   std::optional<BandEdges> edges =
-      FitBandEdgeCurves(page, candidates, line, std::max(kMinEdgeTolerance, tolerance / 4));
+      FitBandEdgeCurves(page, candidates, line, std::max(kMinEdgeTolerance, tolerance / 4), style.thin_glyphs);
   if (!edges) return std::optional<LineBand>();
 
   LineBand band;
