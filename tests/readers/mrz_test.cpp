@@ -76,15 +76,16 @@ TEST(Mrz, ReadsTheLastCharactersAfterTheFillersAtEveryAngle) {
     for (const std::string& line : lines) ends.push_back(line.substr(line.size() - std::min<size_t>(3, line.size())));
     return ends;
   };
-  // One page for each half degree; resolutions, zones and formats take turns so that each meets the others.
-  for (int step = 0; step <= 28; ++step) {
-    const double skew = -6 + step / 2.0;
-    const int dpi = step % 2 == 1 ? 300 : 400;
-    const std::vector<std::string>& zone = kZones[step % 3 == 0 ? 1 : 0];
-    const PixelFormat format = kFormats[step / 3 % 3];
-    const test::Scan scan = test::ScanPage(test::MakeIdentityDocument(zone, dpi), {.skew_degrees = skew});
-    EXPECT_EQ(endings(TextsOf(ReadZone(test::InFormat(scan.image, format)))), endings(zone))
-        << zone[0] << " " << dpi << " dpi " << static_cast<int>(format) << " " << skew;
+  for (const int dpi : {300, 400}) {
+    // Zones and formats take turns, so that each meets every resolution and both signs of the skew.
+    for (int step = 0; step <= 28; ++step) {
+      const double skew = -6 + step / 2.0;
+      const std::vector<std::string>& zone = kZones[(step + dpi / 100) % 2];
+      const PixelFormat format = kFormats[step % 3];
+      const test::Scan scan = test::ScanPage(test::MakeIdentityDocument(zone, dpi), {.skew_degrees = skew});
+      EXPECT_EQ(endings(TextsOf(ReadZone(test::InFormat(scan.image, format)))), endings(zone))
+          << zone[0] << " " << dpi << " dpi " << static_cast<int>(format) << " " << skew;
+    }
   }
 }
 
