@@ -7,23 +7,27 @@
 namespace yelm {
 namespace {
 
-// A line of solid glyphs 30 pixels high whose run of fillers, 3 pixels short of them at either edge, comes just before
-// the two last glyphs, as in the second line of a passport's zone.
+// A line of solid glyphs 30 pixels high whose run of fillers, a few pixels short of them at either edge, comes just
+// before the two last glyphs, as in the second line of a passport's zone.
 TEST(BandEdges, FollowTheFullGlyphsPastTheFillers) {
   constexpr int kPitch = 30;
   constexpr int kGlyphs = 44;
   constexpr int kTop = 85;
   constexpr int kHeight = 30;
-  constexpr int kInset = 3;
-  const auto is_filler = [](int glyph) { return glyph >= kGlyphs - 7 && glyph < kGlyphs - 2; };
-  for (const double sag : {0.0, 6.0}) {
+  const struct {
+    int fillers;
+    std::vector<int> insets;  // taken in turn along the run
+    double sag;
+  } kCases[] = {{5, {3}, 0}, {5, {3}, 6}, {15, {2, 3}, 0}, {15, {3, 2, 2}, 6}, {15, {2}, -4}};
+  for (const auto& [fillers, insets, sag] : kCases) {
+    const auto is_filler = [&](int glyph) { return glyph >= kGlyphs - 2 - fillers && glyph < kGlyphs - 2; };
     const auto top_at = [&](double x) { return kTop + sag * (1 - Square((x - 700) / 700)); };
     Image page({1400, 200}, PixelFormat::kGray, {300, 300}, 230);
     CandidateBoxes candidates;
     double thickness_sum = 0;
     for (int glyph = 0; glyph < kGlyphs; ++glyph) {
       const int left = 40 + glyph * kPitch;
-      const int inset = is_filler(glyph) ? kInset : 0;
+      const int inset = is_filler(glyph) ? insets[glyph % insets.size()] : 0;
       const int top = RoundToInt(top_at(left + 9)) + inset;
       const Rect box{left, top, left + 18, top + kHeight - 1 - 2 * inset};
       test::FillBox(page, box, {20, 20, 20});
@@ -32,12 +36,12 @@ TEST(BandEdges, FollowTheFullGlyphsPastTheFillers) {
     }
     const CodeLine line{.slope = 0, .offset = kTop + kHeight / 2 + sag / 2};
 
-    const std::optional<BandEdges> edges = FitBandEdgeCurves(page, candidates, line, 2.5);
-    ASSERT_TRUE(edges) << sag;
+    const std::optional<BandEdges> edges = FitBandEdgeCurves(page, candidates, line, 2.5, ThinGlyphs::kWidened);
+    ASSERT_TRUE(edges) << fillers << " " << sag;
     for (int glyph = 0; glyph < kGlyphs; ++glyph) {
       const double x = 49 + glyph * kPitch;
-      EXPECT_NEAR(edges->top.At(x), top_at(x), 0.5) << sag << " " << glyph;
-      EXPECT_NEAR(edges->bottom.At(x), top_at(x) + kHeight - 1, 0.5) << sag << " " << glyph;
+      EXPECT_NEAR(edges->top.At(x), top_at(x), 0.5) << fillers << " " << sag << " " << glyph;
+      EXPECT_NEAR(edges->bottom.At(x), top_at(x) + kHeight - 1, 0.5) << fillers << " " << sag << " " << glyph;
     }
     EXPECT_EQ(Count(edges->glyphs), kGlyphs);
     EXPECT_DOUBLE_EQ(edges->mean_thickness.value_or(0), thickness_sum / kGlyphs);

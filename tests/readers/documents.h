@@ -16,20 +16,21 @@ inline const std::vector<std::string> kPassportZone = {"P<UTOFOXWORTHY<<JOANNE<B
 inline const std::vector<std::string> kCardZone = {"I<UTOD204518907<<<<<<<<<<<<<<<", "8305126M2911304UTO<<<<<<<<<<<6",
                                                    "HOLMBERG<<PAVEL<ISAAC<<<<<<<<<"};
 
-// Grey, at 300 dpi, with ten characters to the inch.
-inline Image MakeIdentityDocument(const std::vector<std::string>& zone) {
-  constexpr int kPitch = 30;
-  constexpr int kMargin = 70;
-  const int width = Count(zone[0]) * kPitch + 2 * kMargin;
-  const int leading = zone.size() == 2 ? 75 : 52;
-  Image page({width, width * 2 / 3}, PixelFormat::kGray, {300, 300}, 225);
-  FillBox(page, {60, 60, 290, 340}, {120, 120, 120});
-  DrawText(page, {350, 110}, "REPUBLIC OF UTOPIA", {.font = kSansBoldFont});
-  DrawText(page, {350, 220}, "Date of birth 09 JAN 1967", {.points = 9});
+// Grey, with ten characters to the inch; the layout is given in pixels at 300 dpi.
+inline Image MakeIdentityDocument(const std::vector<std::string>& zone, int dpi = 300) {
+  const auto scaled = [&](int pixels) { return RoundToInt(pixels * dpi / 300.0); };
+  const int pitch = scaled(30);
+  const int margin = scaled(70);
+  const int width = Count(zone[0]) * pitch + 2 * margin;
+  const int leading = scaled(zone.size() == 2 ? 75 : 52);
+  Image page({width, width * 2 / 3}, PixelFormat::kGray, {dpi, dpi}, 225);
+  FillBox(page, {scaled(60), scaled(60), scaled(290), scaled(340)}, {120, 120, 120});
+  DrawText(page, {scaled(350), scaled(110)}, "REPUBLIC OF UTOPIA", {.font = kSansBoldFont});
+  DrawText(page, {scaled(350), scaled(220)}, "Date of birth 09 JAN 1967", {.points = 9});
   for (int row = 0; row < Count(zone); ++row) {
-    const int baseline = page.height() - kMargin - leading * (Count(zone) - 1 - row);
+    const int baseline = page.height() - margin - leading * (Count(zone) - 1 - row);
     for (int i = 0; i < Count(zone[row]); ++i) {
-      DrawText(page, {kMargin + i * kPitch, baseline}, zone[row].substr(i, 1), {.font = kOcrBFont, .points = 10});
+      DrawText(page, {margin + i * pitch, baseline}, zone[row].substr(i, 1), {.font = kOcrBFont, .points = 10});
     }
   }
   return page;

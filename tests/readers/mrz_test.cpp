@@ -65,6 +65,30 @@ TEST(Mrz, ReadsTheCharactersAfterTheFillers) {
   }
 }
 
+// Wherever the glyphs stand, the run of fillers must not take the band's edges away from the characters after it.
+TEST(Mrz, ReadsTheLastCharactersAfterTheFillersAtEveryAngle) {
+  const std::vector<std::string> kZones[] = {
+      {"P<UTOHOLMBERG<<PAVEL<<<<<<<<<<<<<<<<<<<<<<<<", "K52064017UTO8305126M2911304<<<<<<<<<<<<<<<18"},
+      {"I<UTOD231458907<<<<<<<<<<<<<12", "7408122F1204159UTO<<<<<<<<<<<4", "ERIKSSON<<ANNA<MARIA<<<<<<<<<<"}};
+  constexpr PixelFormat kFormats[] = {PixelFormat::kGray, PixelFormat::kBgr, PixelFormat::kBitonal};
+  const auto endings = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> ends;
+    for (const std::string& line : lines) ends.push_back(line.substr(line.size() - std::min<size_t>(3, line.size())));
+    return ends;
+  };
+  for (const int dpi : {300, 400}) {
+    // Zones and formats take turns, so that each meets every resolution and both signs of the skew.
+    for (int step = 0; step <= 28; ++step) {
+      const double skew = -6 + step / 2.0;
+      const std::vector<std::string>& zone = kZones[(step + dpi / 100) % 2];
+      const PixelFormat format = kFormats[step % 3];
+      const test::Scan scan = test::ScanPage(test::MakeIdentityDocument(zone, dpi), {.skew_degrees = skew});
+      EXPECT_EQ(endings(TextsOf(ReadZone(test::InFormat(scan.image, format)))), endings(zone))
+          << zone[0] << " " << dpi << " dpi " << static_cast<int>(format) << " " << skew;
+    }
+  }
+}
+
 // No character stands beside the speck, so its cell would be all the line's height and read as a character.
 TEST(Mrz, LeavesASpeckBeyondTheLastCharacterOut) {
   const struct {

@@ -13,9 +13,12 @@ namespace {
 constexpr int kRidgePercent = 90;
 constexpr int kMinGlyphs = 5;
 constexpr int kMinGlyphsForParabola = 14;
-// A glyph this much thinner across the line than the median one, such as the filler "<" of a machine-readable zone,
-// reaches neither edge of the band, and a curve through its ends bends away from the full characters beside it.
-constexpr double kThinGlyphShare = 0.85;
+// Of the short glyphs and of the full ones, before a line counts as holding both; and at least a quarter of a line's
+// glyphs are full, or the short ones are its characters.
+constexpr int kMinGroupGlyphs = 5;
+constexpr int kMinFullShareInverse = 4;
+// Of the typical distance between neighbouring glyphs: how far the distances may stray from the trend of the pitch.
+constexpr double kPitchTrendTolerance = 0.1;
 
 // Visits in the order of the page's rows, with the pixel in the frame of `axis`.
 void ForEachDarkPixel(ImageView page, const CandidateBox& candidate, Axis axis, auto visit) {
@@ -81,8 +84,8 @@ std::optional<GlyphExtremes> FindExtremes(ImageView page, const CandidateBox& ca
   return glyph;
 }
 
-std::optional<SideEquation> FitEdge(const Vector<PixelPoint>& points, int glyph_count, bool curved, double tolerance) {
-  const int min_inliers = std::max(kMinGlyphs, glyph_count / 2);
+std::optional<SideEquation> FitEdge(const Vector<PixelPoint>& points, bool curved, double tolerance) {
+  const int min_inliers = std::max(kMinGlyphs, Count(points) / 2);
   if (curved) {
     // Singular equations leave the edge without a fit, like a curve that no seed explains.
     const Result<RobustParabola> curve = FitRobustParabola(points, min_inliers, tolerance);
@@ -93,19 +96,86 @@ std::optional<SideEquation> FitEdge(const Vector<PixelPoint>& points, int glyph_
   return line.found ? std::optional(StraightSide(line.slope, line.intercept)) : std::nullopt;
 }
 
-// A glyph this thin says where the middle of the band lies but not its edges: it stands for a median glyph about its
-// own middle. Only while such glyphs are the minority; where most are thin, they are the line's own height.
-void WidenThinGlyphs(const Vector<double>& thicknesses, Vector<PixelPoint>& tops, Vector<PixelPoint>& bottoms) {
-  Vector<double> sorted = thicknesses;
+double MedianOf(Vector<double> values) {
+  std::ranges::sort(values);
+  return values[values.size() / 2];
+}
+
+// The distance from one glyph to the next at each glyph, as a straight trend along the line. Fillers keep the pitch of
+// the characters, so the trend tells the perspective that makes the characters larger towards one end from a run of
+// fillers, which the thicknesses alone cannot. Nothing when the glyphs show no pitch.
+std::optional<Vector<double>> LocalPitches(const Vector<Span>& glyphs) {
+  Vector<double> middles;
+  for (const Span glyph : glyphs) middles.push_back((glyph.first + glyph.last) / 2.0);
+  Vector<double> sorted = middles;
   std::ranges::sort(sorted);
-  const double median = sorted[sorted.size() / 2];
-  const auto is_thin = [&](double thickness) { return thickness < kThinGlyphShare * median; };
-  if (2 * std::ranges::count_if(thicknesses, is_thin) >= Count(thicknesses)) return;
-  for (int glyph = 0; glyph < Count(thicknesses); ++glyph) {
-    if (!is_thin(thicknesses[glyph])) continue;
-    const int shortfall = RoundToInt((median - thicknesses[glyph]) / 2);
-    tops[glyph].y -= shortfall;
-    bottoms[glyph].y += shortfall;
+  Vector<double> gaps;
+  for (int i = 1; i < Count(sorted); ++i) gaps.push_back(sorted[i] - sorted[i - 1]);
+  const double typical = MedianOf(gaps);
+  if (!(typical >= 1)) return std::nullopt;
+
+  // A missing character leaves a gap of two pitches, which still tells the pitch there.
+  Vector<Point> spacing;
+  for (int i = 1; i < Count(sorted); ++i) {
+    const double gap = sorted[i] - sorted[i - 1];
+    const int pitches = RoundToInt(gap / typical);
+    if (pitches == 1 || pitches == 2) spacing.push_back({(sorted[i] + sorted[i - 1]) / 2, gap / pitches});
+  }
+  const RobustLine trend =
+      FitRobustLine(spacing, std::max(kMinGlyphs, Count(spacing) / 2), kPitchTrendTolerance * typical);
+  Vector<double> pitches;
+  for (const double middle : middles) {
+    const double pitch = trend.found ? trend.At(middle) : typical;
+    // A trend that halves or doubles the pitch within the line is no perspective of a document.
+    if (!(pitch > typical / 2 && pitch < 2 * typical)) return Vector<double>(middles.size(), typical);
+    pitches.push_back(pitch);
+  }
+  return pitches;
+}
+
+// The greatest levelled thickness of the short glyphs: the split into a short and a full group that differ most, by
+// the variance between the two groups. Nothing unless both groups are large enough for the split to be the line's.
+std::optional<double> ShortGlyphLimit(Vector<double> levelled) {
+  std::ranges::sort(levelled);
+  const int count = Count(levelled);
+  const double total = std::accumulate(levelled.begin(), levelled.end(), 0.0);
+  std::optional<double> limit;
+  double best = 0;
+  double short_sum = 0;
+  for (int shorts = 1; shorts < count; ++shorts) {
+    short_sum += levelled[shorts - 1];
+    const int fulls = count - shorts;
+    if (shorts < kMinGroupGlyphs || fulls < kMinGroupGlyphs || kMinFullShareInverse * fulls < count) continue;
+    if (levelled[shorts - 1] == levelled[shorts]) continue;
+    const double difference = short_sum / shorts - (total - short_sum) / fulls;
+    const double between = double{1} * shorts * fulls * Square(difference);
+    if (between > best) std::tie(best, limit) = std::pair(between, levelled[shorts - 1]);
+  }
+  return limit;
+}
+
+// A glyph much thinner across the line than the characters, such as the filler "<" of a machine-readable zone, says
+// where the middle of the band lies but not its edges, and a curve through its ends bends away from the characters
+// beside it. So it stands for a full glyph of its place about its own middle; the full glyphs keep their ends.
+void WidenShortGlyphs(const Vector<Span>& glyphs, const Vector<double>& thicknesses, Vector<PixelPoint>& tops,
+                      Vector<PixelPoint>& bottoms) {
+  const std::optional<Vector<double>> pitches = LocalPitches(glyphs);
+  if (!pitches) return;
+  Vector<double> levelled;
+  for (int glyph = 0; glyph < Count(thicknesses); ++glyph) levelled.push_back(thicknesses[glyph] / (*pitches)[glyph]);
+  const std::optional<double> limit = ShortGlyphLimit(levelled);
+  if (!limit) return;
+  Vector<double> fulls;
+  for (const double thickness : levelled) {
+    if (thickness > *limit) fulls.push_back(thickness);
+  }
+  const double full = MedianOf(std::move(fulls));
+  for (int glyph = 0; glyph < Count(levelled); ++glyph) {
+    if (levelled[glyph] > *limit) continue;
+    // The points are pixels, so the shortfall is shared out in whole pixels.
+    const int shortfall = std::max(0, RoundToInt(full * (*pitches)[glyph] - thicknesses[glyph]));
+    tops[glyph].y -= shortfall / 2;
+    bottoms[glyph].y += shortfall - shortfall / 2;
   }
 }
 
@@ -152,7 +222,7 @@ Result<double> MeasureBandCharacterHeight(ImageView page, const CandidateBoxes& 
 }
 
 std::optional<BandEdges> FitBandEdgeCurves(ImageView page, const CandidateBoxes& candidates, const CodeLine& line,
-                                           double tolerance) {
+                                           double tolerance, ThinGlyphs thin_glyphs) {
   BandEdges edges;
   Vector<PixelPoint> tops;
   Vector<PixelPoint> bottoms;
@@ -169,11 +239,11 @@ std::optional<BandEdges> FitBandEdgeCurves(ImageView page, const CandidateBoxes&
   const int count = Count(edges.glyphs);
   if (count < kMinGlyphs) return std::nullopt;
   if (count > kMinGlyphs) edges.mean_thickness = std::accumulate(thicknesses.begin(), thicknesses.end(), 0.0) / count;
-  WidenThinGlyphs(thicknesses, tops, bottoms);
+  if (thin_glyphs == ThinGlyphs::kWidened) WidenShortGlyphs(edges.glyphs, thicknesses, tops, bottoms);
 
   const auto fit_both = [&](bool curved) {
-    const std::optional<SideEquation> top = FitEdge(tops, count, curved, tolerance);
-    const std::optional<SideEquation> bottom = top ? FitEdge(bottoms, count, curved, tolerance) : std::nullopt;
+    const std::optional<SideEquation> top = FitEdge(tops, curved, tolerance);
+    const std::optional<SideEquation> bottom = top ? FitEdge(bottoms, curved, tolerance) : std::nullopt;
     if (bottom) std::tie(edges.top, edges.bottom) = std::pair(*top, *bottom);
     return bottom.has_value();
   };

@@ -16,9 +16,15 @@ struct BandEdges {
   std::optional<double> mean_thickness;  // of the glyphs across the line, when there are enough to tell
 };
 
+// How the curves treat a line's glyphs that are much thinner across it than its characters.
+enum class ThinGlyphs {
+  kAsMeasured,
+  kWidened,  // to the characters' thickness about their own middles, as the fillers of a machine-readable zone need
+};
+
 // Nothing when too few glyphs agree on one of the curves.
 std::optional<BandEdges> FitBandEdgeCurves(ImageView page, const CandidateBoxes& candidates, const CodeLine& line,
-                                           double tolerance);
+                                           double tolerance, ThinGlyphs thin_glyphs);
 
 // The offset of the side x = end_slope y + offset through the point where the curve enters the frame, or leaves it.
 // kDegenerate when it never does. A curve that lies no more than `reach` beyond the frame's top or bottom at its first

@@ -83,7 +83,7 @@ Result<Point> UprightBand::InPage(PixelPoint pixel) const {
 Result<std::optional<LineBand>> LineBand::Fit(ImageView page, const CandidateBoxes& candidates, const CodeLine& line,
                                               double character_height, double tolerance, const BandStyle& style) {
   const double edge_tolerance = std::max(kMinEdgeTolerance, tolerance / 4);
-  std::optional<BandEdges> edges = FitBandEdgeCurves(page, candidates, line, edge_tolerance);
+  std::optional<BandEdges> edges = FitBandEdgeCurves(page, candidates, line, edge_tolerance, style.thin_glyphs);
   if (!edges) return std::optional<LineBand>();
 
   LineBand band;

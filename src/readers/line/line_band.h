@@ -24,6 +24,7 @@ struct LineBandGeometry {
 struct BandStyle {
   double end_margin = 0;  // character heights by which the band stays clear of the page's edges
   double aspect = 1;      // of a cell in the upright image: the character height over the pitch
+  ThinGlyphs thin_glyphs = ThinGlyphs::kAsMeasured;
 };
 
 // A band made level, bitonal and readable from left to right.

@@ -12,7 +12,7 @@ constexpr int kPasses = std::extent_v<decltype(MrzResult::Thresholds)>;
 constexpr int kManyCandidates = 200;
 constexpr int kFewCandidates = 10;
 constexpr double kCharacterInches = 0.1;
-constexpr BandStyle kMrzBand{.end_margin = 0, .aspect = 1};
+constexpr BandStyle kMrzBand{.end_margin = 0, .aspect = 1, .thin_glyphs = ThinGlyphs::kWidened};
 constexpr int kMinRunLength = 20;
 
 struct MrzZone {
