@@ -48,5 +48,47 @@ TEST(BandEdges, FollowTheFullGlyphsPastTheFillers) {
   }
 }
 
+// A line photographed at a slant: its glyphs, and the steps between them, grow by more than half along it, so the
+// fillers at its far end are thicker than the characters at its near end. Only the pitch tells them apart there.
+TEST(BandEdges, TellTheFillersByThePitchUnderPerspective) {
+  constexpr int kGlyphs = 44;
+  constexpr double kMiddle = 120;
+  constexpr double kFillerShare = 0.8;  // of a character's height at its place
+  const struct {
+    double near_pitch;
+    double growth;  // of the pitch and height over the line
+    int fillers;
+  } kCases[] = {{24, 1.7, 15}, {24, 1.5, 15}, {26, 1.6, 8}};
+  for (const auto& [near_pitch, growth, fillers] : kCases) {
+    const double spread = (growth - 1) / (kGlyphs * near_pitch * (1 + growth) / 2);  // of the scale, per pixel
+    const auto scale_at = [&](double x) { return 1 + spread * (x - 40); };
+    const auto half_height_at = [&](double x) { return near_pitch * scale_at(x) / 2; };
+    Image page({2200, 260}, PixelFormat::kGray, {300, 300}, 230);
+    CandidateBoxes candidates;
+    Vector<double> middles;
+    double left = 40;
+    for (int glyph = 0; glyph < kGlyphs; ++glyph) {
+      const double pitch = near_pitch * scale_at(left);
+      const double middle = left + 0.3 * pitch;
+      const bool is_filler = glyph >= kGlyphs - 2 - fillers && glyph < kGlyphs - 2;
+      const double half = half_height_at(middle) * (is_filler ? kFillerShare : 1);
+      const Rect box{RoundToInt(left), RoundToInt(kMiddle - half), RoundToInt(left + 0.6 * pitch),
+                     RoundToInt(kMiddle + half) - 1};
+      test::FillBox(page, box, {20, 20, 20});
+      candidates.push_back({box, 128});
+      if (!is_filler) middles.push_back(middle);
+      left += pitch;
+    }
+    const CodeLine line{.slope = 0, .offset = kMiddle};
+
+    const std::optional<BandEdges> edges = FitBandEdgeCurves(page, candidates, line, 2.5, ThinGlyphs::kWidened);
+    ASSERT_TRUE(edges) << growth;
+    for (const double x : middles) {
+      EXPECT_NEAR(edges->top.At(x), kMiddle - half_height_at(x), 0.75) << growth << " " << x;
+      EXPECT_NEAR(edges->bottom.At(x), kMiddle + half_height_at(x) - 1, 0.75) << growth << " " << x;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace yelm
