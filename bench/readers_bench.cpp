@@ -11,22 +11,6 @@ Image Scanned(ImageView document) {
   return test::ScanPage(test::InFormat(document, PixelFormat::kBgr), {.skew_degrees = 2, .noise = 5}).image;
 }
 
-// A grey document in colour, its paper of grey `paper_level` turned into `paper` and its ink darkened alike. Real
-// scans of tinted paper have unequal channels, which a neutral grey page in colour does not.
-Image Tinted(ImageView document, uint8_t paper_level, Bgr paper) {
-  Image tinted(document.size(), PixelFormat::kBgr, document.resolution());
-  for (int y = 0; y < document.height(); ++y) {
-    for (int x = 0; x < document.width(); ++x) {
-      const int level = document.row(y)[x];
-      uint8_t* pixel = tinted.pixel(x, y);
-      for (int channel = 0; channel < 3; ++channel) {
-        pixel[channel] = static_cast<uint8_t>(std::min(255, (level * paper[channel] + paper_level / 2) / paper_level));
-      }
-    }
-  }
-  return tinted;
-}
-
 void ReadPassport(benchmark::State& state) {
   const Image page = Scanned(test::MakeIdentityDocument(test::kPassportZone));
   for (auto _ : state) {
@@ -37,7 +21,7 @@ void ReadPassport(benchmark::State& state) {
 BENCHMARK(ReadPassport)->Unit(benchmark::kMillisecond);
 
 void ReadTintedPassport(benchmark::State& state) {
-  const Image page = Scanned(Tinted(test::MakeIdentityDocument(test::kPassportZone), 225, {250, 235, 215}));
+  const Image page = Scanned(test::Tinted(test::MakeIdentityDocument(test::kPassportZone), 225, {250, 235, 215}));
   for (auto _ : state) {
     MrzResult result{.DetectOrientation = 1, .FitLineBands = 1, .ReadCharacters = 1};
     benchmark::DoNotOptimize(YELM_GetMRZInfo(AliasRecord(page), &result));
@@ -56,7 +40,7 @@ void ReadCheque(benchmark::State& state) {
 BENCHMARK(ReadCheque)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void ReadTintedCheque(benchmark::State& state) {
-  const Image page = Scanned(Tinted(test::MakeCheque(), 230, {240, 228, 205}));
+  const Image page = Scanned(test::Tinted(test::MakeCheque(), 230, {240, 228, 205}));
   for (auto _ : state) {
     ChequeResult result{.ReadCharacters = 1};
     benchmark::DoNotOptimize(YELM_GetCheckInfo(AliasRecord(page), &result));
