@@ -101,6 +101,44 @@ TEST(Warps, KeepTheSpareByteOfEachPixelUnderAColouredFill) {
   }
 }
 
+// A colour that the caller has to measure is asked for only when some position of the area falls outside the photo,
+// and then only once; it takes the place of the fill there and nowhere else. The bilinear samples need the next row
+// and column too, so the photo's last row and column count as outside.
+TEST(Warps, MeasureTheColourBeyondThePhotoOnlyWhereItShows) {
+  constexpr Bgr kFill{9, 9, 9};
+  constexpr Bgr kMeasured{1, 2, 3};
+  for (const PixelFormat format : {PixelFormat::kGray, PixelFormat::kBgr}) {
+    const Image photo(kPhoto, format, {100, 100}, 200);
+    int measured = 0;
+    WarpCanvas canvas{{40, 30}, kFill};
+    canvas.fill_outside_photo = [&] {
+      ++measured;
+      return kMeasured;
+    };
+    const auto shifted = [&](double dx, double dy) {
+      return *RectifyTetragonByHomography(photo, {1, 0, dx, 0, 1, dy, 0, 0, 1}, canvas);
+    };
+    const Bgr measured_here = format == PixelFormat::kGray ? Bgr{1, 1, 1} : kMeasured;
+
+    const Image inside = shifted(kPhoto.width - 41, kPhoto.height - 31);
+    EXPECT_EQ(measured, 0) << static_cast<int>(format);
+    EXPECT_EQ(test::PixelAt(inside, 39, 29), (Bgr{200, 200, 200}));
+    EXPECT_EQ(test::PixelAt(inside, 40, 29), kFill);
+
+    const Image past_edge = shifted(kPhoto.width - 40, kPhoto.height - 31);
+    EXPECT_EQ(measured, 1) << static_cast<int>(format);
+    EXPECT_EQ(test::PixelAt(past_edge, 38, 29), (Bgr{200, 200, 200}));
+    for (const int y : {0, 15, 29}) EXPECT_EQ(test::PixelAt(past_edge, 39, y), measured_here) << y;
+    EXPECT_EQ(test::PixelAt(past_edge, 40, 29), kFill);
+    EXPECT_EQ(test::PixelAt(past_edge, 5, 100), kFill);
+
+    const Image before_origin = shifted(-0.5, 0);
+    EXPECT_EQ(measured, 2) << static_cast<int>(format);
+    EXPECT_EQ(test::PixelAt(before_origin, 0, 10), measured_here);
+    EXPECT_EQ(test::PixelAt(before_origin, 1, 10), (Bgr{200, 200, 200}));
+  }
+}
+
 TEST(Warps, EndWhereAColumnCannotBeMapped) {
   const Image photo(kPhoto, PixelFormat::kGray, {100, 100}, 200);
   const Homography beyond_horizon{1, 0, 0, 0, 1, 0, -1.0 / 64, 0, 1};

@@ -36,6 +36,22 @@ inline Image MakeIdentityDocument(const std::vector<std::string>& zone, int dpi 
   return page;
 }
 
+// A grey document in colour on tinted paper: its paper of grey `paper_level` becomes `paper`, and its ink darkens
+// alike. Scans of tinted paper have unequal channels, which a neutral grey page in colour does not.
+inline Image Tinted(ImageView document, uint8_t paper_level, Bgr paper) {
+  Image tinted(document.size(), PixelFormat::kBgr, document.resolution());
+  for (int y = 0; y < document.height(); ++y) {
+    for (int x = 0; x < document.width(); ++x) {
+      const int level = document.row(y)[x];
+      uint8_t* pixel = tinted.pixel(x, y);
+      for (int channel = 0; channel < 3; ++channel) {
+        pixel[channel] = static_cast<uint8_t>(std::min(255, (level * paper[channel] + paper_level / 2) / paper_level));
+      }
+    }
+  }
+  return tinted;
+}
+
 // E-13B without its rounded corners, in nine rows of seven squares of 0.013 inch.
 inline const std::map<char, std::string> kMicrGlyphs = {
     {'0', ".#####. #.....# #.....# #.....# #.....# #.....# #.....# #.....# .#####."},

@@ -89,6 +89,35 @@ TEST(Mrz, ReadsTheLastCharactersAfterTheFillersAtEveryAngle) {
   }
 }
 
+// A scanner may crop so close that the zone's last line ends a row or two above the image's edge, and a turned page
+// has it at the top. The band then reaches past the image; there it must look like the paper, since a white step on
+// tinted or grey paper binarises as ink along the characters.
+TEST(Mrz, ReadsAZoneThatEndsByTheImagesEdgeOnTintedPaper) {
+  const struct {
+    int dpi;
+    Bgr paper;  // none: the grey document as it is
+  } kDocuments[] = {{200, {}}, {200, {250, 235, 215}}, {250, {}}, {250, {215, 195, 165}}};
+  for (const auto& [dpi, paper] : kDocuments) {
+    const Image document = test::MakeIdentityDocument(test::kPassportZone, dpi);
+    const bool tinted = paper != Bgr{};
+    const Bgr backing = tinted ? paper : Bgr{225, 225, 225};
+    const test::Scan scan = test::ScanPage(tinted ? test::Tinted(document, 225, paper) : CopyImageRecord(document),
+                                           {.border = 0, .backing = backing, .noise = 3});
+    const Rect bounds = scan.image.bounds();
+    int last_ink_row = bounds.bottom;
+    while (test::CountDarkPixels(scan.image, {0, last_ink_row, bounds.right, last_ink_row}) == 0) --last_ink_row;
+    for (const int rows_below : {0, 1, 2, 3}) {
+      Image cut = CopyImageRecord(scan.image);
+      cut.CropInPlace({0, 0, bounds.right, last_ink_row + rows_below});
+      for (const Turn turn : {Turn::kNone, Turn::kHalf}) {
+        EXPECT_EQ(TextsOf(ReadZone(RotateImageQuarterTurns(cut, turn))), test::kPassportZone)
+            << dpi << " dpi, paper " << int{backing[0]} << " " << int{backing[1]} << " " << int{backing[2]} << ", "
+            << rows_below << " rows below, turn " << static_cast<int>(turn);
+      }
+    }
+  }
+}
+
 // No character stands beside the speck, so its cell would be all the line's height and read as a character.
 TEST(Mrz, LeavesASpeckBeyondTheLastCharacterOut) {
   const struct {

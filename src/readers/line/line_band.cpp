@@ -23,9 +23,7 @@ Result<bool> ReadsForwards(Axis axis, LineOrientationCode orientation) {
   return kDegenerate;
 }
 
-// The commonest value of each channel within the band's crop lines. Where the band reaches past the page's edge it
-// takes this colour: the white of the warp would stand out from a tinted paper, and binarisation would make that edge
-// ink next to the characters.
+// The commonest value of each channel within the band's crop lines.
 Bgr PaperColourIn(ImageView page, const Tetragon& crop_corners) {
   const int channels = ColorChannelsOf(page);
   std::array<std::array<int64_t, 256>, 3> counts{};
@@ -49,7 +47,10 @@ Result<Image> Warped(ImageView page, const PhotographedPage& band, const Tetrago
                      const UprightToPhotoMap& map, Size size) {
   const Image expanded = page.is_bitonal() ? ExpandBitonalImage(page) : Image();
   if (page.is_bitonal()) page = expanded;
-  const WarpCanvas canvas{size, PaperColourIn(page, crop_corners)};
+  // Where the band reaches past the page's edge it takes the paper's colour: against tinted or grey paper a white step
+  // would binarise as ink beside the characters. It is measured only for such a band, since elsewhere it never shows.
+  WarpCanvas canvas{size, {kWhite, kWhite, kWhite}};
+  canvas.fill_outside_photo = [&] { return PaperColourIn(page, crop_corners); };
   YELM_ASSIGN(Image warped, map.curved
                                 ? RectifyTetragonByHomographyAndCurves(page, band, target, map.homography, canvas)
                                 : RectifyTetragonByHomography(page, map.homography, canvas));
