@@ -10,6 +10,9 @@ namespace {
 
 constexpr int kWindowReach = 5;    // columns to either side
 constexpr int kDarkestPaper = 32;  // below it lies the scanner's backing
+// Paper in shade keeps more than this share of the level of the band's middle. Where a stretch of the band is darker,
+// it is the backing beyond the document's edge, or dark print, and no level of paper.
+constexpr int kShadedPaperDivisor = 2;
 
 // The levels of some columns of a band.
 class ColumnLevels {
@@ -21,8 +24,11 @@ class ColumnLevels {
       for (int x = columns.first; x <= columns.last; ++x) counts_[band_.row(y)[x]] += weight;
     }
   }
-  int MostFrequent(int darkest = 0) const {
-    return static_cast<int>(std::max_element(counts_.begin() + darkest, counts_.end()) - counts_.begin());
+  // Nothing when no value is that bright.
+  std::optional<int> MostFrequent(int darkest) const {
+    const auto most = std::max_element(counts_.begin() + darkest, counts_.end());
+    if (*most == 0) return std::nullopt;
+    return static_cast<int>(most - counts_.begin());
   }
 
  private:
@@ -30,14 +36,18 @@ class ColumnLevels {
   std::array<int, 256> counts_{};
 };
 
-Vector<int> PaperLevelsAlong(ImageView band) {
+// The level of the paper about each column. A backing that filled the windows beside the document's edge would pull
+// the smoothed level of the paper next to it down: that paper would come out brighter than the rest, and binarisation
+// would draw the step between them as a bar of ink one pitch beyond the line's last character. So only paper counts,
+// and where a window shows none, the paper keeps the level of the band's middle.
+Vector<int> PaperLevelsAlong(ImageView band, int paper) {
   const int last = band.width() - 1 - kWindowReach;
   Vector<int> levels(band.width());
   ColumnLevels window(band);
   window.Add({0, 2 * kWindowReach - 1});
   for (int x = kWindowReach; x <= last; ++x) {
     window.Add({x + kWindowReach, x + kWindowReach});
-    levels[x] = window.MostFrequent();
+    levels[x] = window.MostFrequent(paper / kShadedPaperDivisor).value_or(paper);
     window.Add({x - kWindowReach, x - kWindowReach}, -1);
   }
   std::fill_n(levels.begin(), kWindowReach, levels[kWindowReach]);
@@ -50,8 +60,8 @@ void FlattenPaper(MutableImageView band, int darkest_paper) {
   if (band.width() <= 2 * kWindowReach) return;
   ColumnLevels middle(band);
   middle.Add({band.width() / 4, MulDiv(band.width(), 3, 4) - 1});
-  const int paper = middle.MostFrequent(darkest_paper);
-  const Vector<int> local_paper = PaperLevelsAlong(band);
+  const int paper = middle.MostFrequent(darkest_paper).value_or(darkest_paper);
+  const Vector<int> local_paper = PaperLevelsAlong(band, paper);
   for (int y = 0; y < band.height(); ++y) {
     uint8_t* row = band.row(y);
     for (int x = 0; x < band.width(); ++x) row[x] = ClampToByte(row[x] * paper / std::max(local_paper[x], 1));
