@@ -10,8 +10,8 @@ namespace {
 
 constexpr int kWindowReach = 5;    // columns to either side
 constexpr int kDarkestPaper = 32;  // below it lies the scanner's backing
-// Paper in shade keeps more than this share of the level of the band's middle. Where a stretch of the band is darker,
-// it is the backing beyond the document's edge, or dark print, and no level of paper.
+// Paper in shade keeps more than this share of the level of the band's middle; a stretch of the band that is darker
+// and reaches one of its ends is the backing beyond the document's edge.
 constexpr int kShadedPaperDivisor = 2;
 
 // The levels of some columns of a band.
@@ -36,20 +36,25 @@ class ColumnLevels {
   std::array<int, 256> counts_{};
 };
 
-// The level of the paper about each column. A backing that filled the windows beside the document's edge would pull
-// the smoothed level of the paper next to it down: that paper would come out brighter than the rest, and binarisation
-// would draw the step between them as a bar of ink one pitch beyond the line's last character. So only paper counts,
-// and where a window shows none, the paper keeps the level of the band's middle.
+// The level of the paper about each column. Where the backing beyond the document's edge filled the windows, it would
+// pull the smoothed level of the paper beside the edge down: that paper would come out brighter than the rest, and
+// binarisation would draw the step between them as a bar of ink just past the line's last character. So from the
+// edge to the band's end only the paper counts, and where a window shows none, it keeps the level of the band's middle.
 Vector<int> PaperLevelsAlong(ImageView band, int paper) {
   const int last = band.width() - 1 - kWindowReach;
+  const int darkest_paper = paper / kShadedPaperDivisor;
   Vector<int> levels(band.width());
+  Vector<int> paper_levels(band.width());
   ColumnLevels window(band);
   window.Add({0, 2 * kWindowReach - 1});
   for (int x = kWindowReach; x <= last; ++x) {
     window.Add({x + kWindowReach, x + kWindowReach});
-    levels[x] = window.MostFrequent(paper / kShadedPaperDivisor).value_or(paper);
+    levels[x] = *window.MostFrequent(0);
+    paper_levels[x] = window.MostFrequent(darkest_paper).value_or(paper);
     window.Add({x - kWindowReach, x - kWindowReach}, -1);
   }
+  for (int x = kWindowReach; x <= last && levels[x] < darkest_paper; ++x) levels[x] = paper_levels[x];
+  for (int x = last; x >= kWindowReach && levels[x] < darkest_paper; --x) levels[x] = paper_levels[x];
   std::fill_n(levels.begin(), kWindowReach, levels[kWindowReach]);
   std::fill_n(levels.rbegin(), kWindowReach, levels[last]);
   return SmoothIntsMovingAverage(levels, band.height() / 4);
