@@ -113,12 +113,12 @@ TEST(Mrz, LeavesADocumentsEdgeJustPastTheZoneOut) {
     double pitches;
     double skew;
     PixelFormat format;
-  } kCases[] = {{200, 15, 1.5, -5, PixelFormat::kGray}, {200, 250, 2.25, 3, PixelFormat::kBgr},
-                {200, 60, 3, 6, PixelFormat::kBitonal}, {250, 15, 1.5, -4, PixelFormat::kGray},
-                {250, 60, 1.5, 5, PixelFormat::kBgr},   {250, 250, 1.5, 0, PixelFormat::kGray},
-                {250, 15, 2.25, -6, PixelFormat::kBgr}, {250, 60, 3, 8, PixelFormat::kBitonal},
-                {300, 15, 1.5, 4, PixelFormat::kBgr},   {300, 250, 2.25, -3, PixelFormat::kGray},
-                {300, 60, 3, 1, PixelFormat::kBitonal}};
+  } kCases[] = {{200, 15, 1.5, -5, PixelFormat::kGray},   {200, 250, 2.25, 3, PixelFormat::kBgr},
+                {200, 60, 3, 6, PixelFormat::kBitonal},   {250, 15, 1.5, -4, PixelFormat::kGray},
+                {250, 60, 1.5, 5, PixelFormat::kBgr},     {250, 120, 1.5, 4, PixelFormat::kGray},
+                {250, 250, 1.5, 0, PixelFormat::kGray},   {250, 15, 2.25, -6, PixelFormat::kBgr},
+                {250, 60, 3, 8, PixelFormat::kBitonal},   {300, 15, 1.5, 4, PixelFormat::kBgr},
+                {300, 250, 2.25, -3, PixelFormat::kGray}, {300, 60, 3, 1, PixelFormat::kBitonal}};
   const auto lengths = [](const std::vector<std::string>& lines) {
     std::vector<size_t> sizes;
     for (const std::string& line : lines) sizes.push_back(line.size());

@@ -10,9 +10,10 @@ namespace {
 
 constexpr int kWindowReach = 5;    // columns to either side
 constexpr int kDarkestPaper = 32;  // below it lies the scanner's backing
-// Paper in shade keeps more than this share of the level of the band's middle; a stretch of the band that is darker
-// and reaches one of its ends is the backing beyond the document's edge.
-constexpr int kShadedPaperDivisor = 2;
+// Paper in shade keeps more than two thirds of the level of the band's middle, where the shading of scans stays above
+// 0.85 of it; a stretch of the band that is darker and reaches one of its ends is the backing beyond the document's
+// edge.
+constexpr int kShadedPaperThirds = 2;
 
 // The levels of some columns of a band.
 class ColumnLevels {
@@ -42,7 +43,7 @@ class ColumnLevels {
 // edge to the band's end only the paper counts, and where a window shows none, it keeps the level of the band's middle.
 Vector<int> PaperLevelsAlong(ImageView band, int paper) {
   const int last = band.width() - 1 - kWindowReach;
-  const int darkest_paper = paper / kShadedPaperDivisor;
+  const int darkest_paper = MulDiv(paper, kShadedPaperThirds, 3);
   Vector<int> levels(band.width());
   Vector<int> paper_levels(band.width());
   ColumnLevels window(band);
