@@ -118,6 +118,68 @@ TEST(Mrz, ReadsAZoneThatEndsByTheImagesEdgeOnTintedPaper) {
   }
 }
 
+// The rightmost dark pixel of the zone, which lies in the page's lower third.
+int ZoneInkRight(ImageView page) {
+  int right = 0;
+  for (int y = page.height() * 2 / 3; y < page.height(); ++y) {
+    for (int x = right; x < page.width(); ++x) {
+      if (page.row(y)[x] < 128) right = x;
+    }
+  }
+  return right;
+}
+
+// The document's edge stands `pitches` past the zone's last character on a backing of `backing`, darker or lighter
+// than the card's 225. The same card reaching twelve pitches past it is the reference: the edge must add no character
+// and change none.
+TEST(Mrz, LeavesADocumentsEdgeJustPastTheZoneOut) {
+  const std::vector<std::string> kZones[] = {
+      {"I<UTOA12B34C56D78E90F12G34H567", "0001016M3001019UTO<<<<<<<<<<<0", "OKONKWO<<CHIDI<EMEKA<<<<<<<<<<"},
+      test::kPassportZone};
+  const struct {
+    int dpi;
+    uint8_t backing;
+    double pitches;
+    double skew;
+    PixelFormat format;
+  } kCases[] = {{200, 15, 1.5, -5, PixelFormat::kGray},   {200, 250, 2.25, 3, PixelFormat::kBgr},
+                {200, 60, 3, 6, PixelFormat::kBitonal},   {250, 15, 1.5, -4, PixelFormat::kGray},
+                {250, 60, 1.5, 5, PixelFormat::kBgr},     {250, 120, 1.5, 4, PixelFormat::kGray},
+                {250, 250, 1.5, 0, PixelFormat::kGray},   {250, 15, 2.25, -6, PixelFormat::kBgr},
+                {250, 60, 3, 8, PixelFormat::kBitonal},   {300, 15, 1.5, 4, PixelFormat::kBgr},
+                {300, 250, 2.25, -3, PixelFormat::kGray}, {300, 60, 3, 1, PixelFormat::kBitonal}};
+  const auto lengths = [](const std::vector<std::string>& lines) {
+    std::vector<size_t> sizes;
+    for (const std::string& line : lines) sizes.push_back(line.size());
+    return sizes;
+  };
+  for (const std::vector<std::string>& zone : kZones) {
+    for (const auto& [dpi, backing, pitches, skew, format] : kCases) {
+      const Image document = test::MakeIdentityDocument(zone, dpi);
+      const int ink_right = ZoneInkRight(document);
+      Image far({ink_right + 1 + RoundToInt(12 * dpi / 10.0), document.height()}, PixelFormat::kGray,
+                document.resolution(), 225);
+      for (int y = 0; y < document.height(); ++y) {
+        std::copy_n(document.row(y), std::min(document.width(), far.width()), far.row(y));
+      }
+      Image near = CopyImageRecord(far);
+      const int edge = ink_right + 1 + RoundToInt(pitches * dpi / 10.0);
+      for (int y = 0; y < near.height(); ++y) std::fill(near.row(y) + edge, near.row(y) + near.width(), backing);
+
+      const auto read = [&](ImageView card) {
+        const test::Scan scan = test::ScanPage(card, {.skew_degrees = skew, .backing = {backing, backing, backing}});
+        return TextsOf(ReadZone(test::InFormat(scan.image, format)));
+      };
+      const std::vector<std::string> texts = read(near);
+      const std::string name = zone[0] + " " + std::to_string(dpi) + " dpi, backing " + std::to_string(backing) + ", " +
+                               std::to_string(pitches) + " pitches, " + std::to_string(skew) + " degrees";
+      EXPECT_EQ(lengths(texts), lengths(zone)) << name;
+      // A misreading is allowed only where the card reaching far beyond the zone is misread too.
+      if (texts != zone && read(far) == zone) ADD_FAILURE() << name << " reads " << testing::PrintToString(texts);
+    }
+  }
+}
+
 // No character stands beside the speck, so its cell would be all the line's height and read as a character.
 TEST(Mrz, LeavesASpeckBeyondTheLastCharacterOut) {
   const struct {
