@@ -103,14 +103,25 @@ TEST(Warps, KeepTheSpareByteOfEachPixelUnderAColouredFill) {
 
 // A colour that the caller has to measure is asked for only when some position of the area falls outside the photo,
 // and then only once; it takes the place of the fill there and nowhere else. The bilinear samples need the next row
-// and column too, so the photo's last row and column count as outside.
+// and column too, so the photo's last row and column count as outside. A fourth byte keeps the photo's under the
+// measured colour as under a coloured fill.
 TEST(Warps, MeasureTheColourBeyondThePhotoOnlyWhereItShows) {
-  constexpr Bgr kFill{9, 9, 9};
   constexpr Bgr kMeasured{1, 2, 3};
-  for (const PixelFormat format : {PixelFormat::kGray, PixelFormat::kBgr}) {
-    const Image photo(kPhoto, format, {100, 100}, 200);
+  const auto spare = [](int x, int y) { return static_cast<uint8_t>(x + 3 * y); };
+  for (const PixelFormat format : {PixelFormat::kGray, PixelFormat::kBgr, PixelFormat::kBgrx}) {
+    Image photo(kPhoto, format, {100, 100}, 200);
+    if (format == PixelFormat::kBgrx) {
+      for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) photo.pixel(x, y)[3] = spare(x, y);
+      }
+    }
+    const auto keeps_spare = [&](ImageView warped, int x, int y) {
+      return format != PixelFormat::kBgrx || warped.pixel(x, y)[3] == spare(x, y);
+    };
+    // Only a coloured fill leaves the fourth byte to the photo.
+    const Bgr fill = format == PixelFormat::kBgrx ? Bgr{9, 8, 7} : Bgr{9, 9, 9};
     int measured = 0;
-    WarpCanvas canvas{{40, 30}, kFill};
+    WarpCanvas canvas{{40, 30}, fill};
     canvas.fill_outside_photo = [&] {
       ++measured;
       return kMeasured;
@@ -123,18 +134,22 @@ TEST(Warps, MeasureTheColourBeyondThePhotoOnlyWhereItShows) {
     const Image inside = shifted(kPhoto.width - 41, kPhoto.height - 31);
     EXPECT_EQ(measured, 0) << static_cast<int>(format);
     EXPECT_EQ(test::PixelAt(inside, 39, 29), (Bgr{200, 200, 200}));
-    EXPECT_EQ(test::PixelAt(inside, 40, 29), kFill);
+    EXPECT_EQ(test::PixelAt(inside, 40, 29), fill);
 
     const Image past_edge = shifted(kPhoto.width - 40, kPhoto.height - 31);
     EXPECT_EQ(measured, 1) << static_cast<int>(format);
     EXPECT_EQ(test::PixelAt(past_edge, 38, 29), (Bgr{200, 200, 200}));
-    for (const int y : {0, 15, 29}) EXPECT_EQ(test::PixelAt(past_edge, 39, y), measured_here) << y;
-    EXPECT_EQ(test::PixelAt(past_edge, 40, 29), kFill);
-    EXPECT_EQ(test::PixelAt(past_edge, 5, 100), kFill);
+    for (const int y : {0, 15, 29}) {
+      EXPECT_EQ(test::PixelAt(past_edge, 39, y), measured_here) << y;
+      EXPECT_TRUE(keeps_spare(past_edge, 39, y)) << y;
+    }
+    EXPECT_EQ(test::PixelAt(past_edge, 40, 29), fill);
+    EXPECT_EQ(test::PixelAt(past_edge, 5, 100), fill);
 
     const Image before_origin = shifted(-0.5, 0);
     EXPECT_EQ(measured, 2) << static_cast<int>(format);
     EXPECT_EQ(test::PixelAt(before_origin, 0, 10), measured_here);
+    EXPECT_TRUE(keeps_spare(before_origin, 0, 10));
     EXPECT_EQ(test::PixelAt(before_origin, 1, 10), (Bgr{200, 200, 200}));
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "documents.h"
 #include "imaging/scaling/scaling.h"
 #include "imaging/turning/quarter_turns.h"
@@ -176,6 +178,87 @@ TEST(Mrz, LeavesADocumentsEdgeJustPastTheZoneOut) {
       EXPECT_EQ(lengths(texts), lengths(zone)) << name;
       // A misreading is allowed only where the card reaching far beyond the zone is misread too.
       if (texts != zone && read(far) == zone) ADD_FAILURE() << name << " reads " << testing::PrintToString(texts);
+    }
+  }
+}
+
+// How a photo lights a zone, as a share of full light: a lamp's light falling away towards the lines' ends and beyond,
+// to one end or both, or all round; or the shadow of a page lifting off the glass, whose edge crosses the lines
+// three quarters of a pitch past their last character.
+enum class Lighting { kRampToEnd, kRampsToBothEnds, kVignette, kShadow };
+
+// The zone's document on paper that reaches an inch past it on either side, so that the light, not the document's
+// edge, is what changes beside the lines.
+Image LitDocument(const std::vector<std::string>& zone, int dpi, Lighting lighting, double level) {
+  const Image document = test::MakeIdentityDocument(zone, dpi);
+  Image lit({document.width() + 2 * dpi, document.height()}, PixelFormat::kGray, document.resolution(), 225);
+  const double pitch = dpi / 10.0;
+  const double first = dpi + RoundToInt(70 * dpi / 300.0);
+  const double last = first + Count(zone[0]) * pitch;
+  const double middle = (first + last) / 2;
+  const double zone_middle = document.height() - (zone.size() == 2 ? 0.45 : 0.55) * dpi;
+  const auto light = [&](double x, double y) {
+    const double along = (x - middle) / (last - middle);
+    const double across = 1.5 * (y - zone_middle) / (last - middle);
+    const auto falling = [&](double share) {
+      const double reached = std::min(share, 1.0);
+      return 1 - (1 - level) * reached * reached;
+    };
+    switch (lighting) {
+      case Lighting::kRampToEnd:
+        return falling(std::max(along, 0.0));
+      case Lighting::kRampsToBothEnds:
+        return falling(std::abs(along));
+      case Lighting::kVignette:
+        return falling(std::hypot(along, across));
+      case Lighting::kShadow:
+        return x < last + 0.75 * pitch ? 1.0 : level;
+    }
+    return 1.0;
+  };
+  for (int y = 0; y < lit.height(); ++y) {
+    std::copy_n(document.row(y), document.width(), lit.row(y) + dpi);
+    for (int x = 0; x < lit.width(); ++x) lit.row(y)[x] = ClampToByte(RoundToInt(lit.row(y)[x] * light(x, y)));
+  }
+  return lit;
+}
+
+// A step in the light beside a line, at a document's edge or a shadow's, must not binarise as a bar that reads as a
+// character, and light that falls gradually must be evened out as before. The levels run finely through the shares
+// of light where a step starts to leave a bar and where the rule that tells steps from shading draws its line.
+TEST(Mrz, ReadsShadedAndShadowedZonesWhole) {
+  constexpr Lighting kLightings[] = {Lighting::kRampToEnd, Lighting::kRampsToBothEnds, Lighting::kVignette,
+                                     Lighting::kShadow};
+  constexpr double kLevels[] = {0.45, 0.5, 0.55, 0.6, 0.62, 0.64, 0.66, 0.7, 0.75, 0.8, 0.85, 0.88, 0.92};
+  constexpr int kDpis[] = {200, 250, 300};
+  constexpr double kSkews[] = {-3, -1.5, -0.5, 1, 2, 3.5};
+  const std::vector<std::string>* kZones[] = {&test::kCardZone, &test::kPassportZone};
+  const auto lengths = [](const std::vector<std::string>& lines) {
+    std::vector<size_t> sizes;
+    for (const std::string& line : lines) sizes.push_back(line.size());
+    return sizes;
+  };
+  int turn = 0;
+  for (const Lighting lighting : kLightings) {
+    for (const double level : kLevels) {
+      // Zones, resolutions, formats and skews take turns, so that each meets every lighting at many levels.
+      const std::vector<std::string>& zone = *kZones[turn % 2];
+      const int dpi = kDpis[turn % 3];
+      const PixelFormat format = turn / 2 % 2 == 0 ? PixelFormat::kGray : PixelFormat::kBgr;
+      const double skew = kSkews[turn % 5];
+      ++turn;
+      const auto read = [&](ImageView document) {
+        const test::Scan scan = test::ScanPage(document, {.skew_degrees = skew, .border = 20, .noise = 3});
+        return TextsOf(ReadZone(test::InFormat(scan.image, format)));
+      };
+      const std::vector<std::string> texts = read(LitDocument(zone, dpi, lighting, level));
+      const std::string name = zone[0] + " " + std::to_string(dpi) + " dpi, lighting " +
+                               std::to_string(static_cast<int>(lighting)) + " at " + std::to_string(level) + ", " +
+                               std::to_string(skew) + " degrees, format " + std::to_string(static_cast<int>(format));
+      EXPECT_EQ(lengths(texts), lengths(zone)) << name << " reads " << testing::PrintToString(texts);
+      if (texts != zone && read(LitDocument(zone, dpi, lighting, 1)) == zone) {
+        ADD_FAILURE() << name << " reads " << testing::PrintToString(texts);
+      }
     }
   }
 }
