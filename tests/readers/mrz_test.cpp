@@ -231,7 +231,7 @@ TEST(Mrz, ReadsShadedAndShadowedZonesWhole) {
                                      Lighting::kShadow};
   constexpr double kLevels[] = {0.45, 0.5, 0.55, 0.6, 0.62, 0.64, 0.66, 0.7, 0.75, 0.8, 0.85, 0.88, 0.92};
   constexpr int kDpis[] = {200, 250, 300};
-  constexpr double kSkews[] = {-3, -1.5, -0.5, 1, 2, 3.5};
+  constexpr double kSkews[] = {-3, -1.5, -0.5, 1, 2};
   const std::vector<std::string>* kZones[] = {&test::kCardZone, &test::kPassportZone};
   const auto lengths = [](const std::vector<std::string>& lines) {
     std::vector<size_t> sizes;
@@ -245,7 +245,7 @@ TEST(Mrz, ReadsShadedAndShadowedZonesWhole) {
       const std::vector<std::string>& zone = *kZones[turn % 2];
       const int dpi = kDpis[turn % 3];
       const PixelFormat format = turn / 2 % 2 == 0 ? PixelFormat::kGray : PixelFormat::kBgr;
-      const double skew = kSkews[turn % 5];
+      const double skew = kSkews[turn % std::size(kSkews)];
       ++turn;
       const auto read = [&](ImageView document) {
         const test::Scan scan = test::ScanPage(document, {.skew_degrees = skew, .border = 20, .noise = 3});
