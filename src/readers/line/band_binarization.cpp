@@ -36,12 +36,27 @@ class ColumnLevels {
   int MostFrequent(int darkest = 0) const {
     return static_cast<int>(std::max_element(counts_.begin() + darkest, counts_.end()) - counts_.begin());
   }
-  // The paper's level wherever ink covers less than half of the columns, since only paper then fills the brighter half.
-  int MostFrequentInBrighterHalf() const {
-    int darkest = 255;
-    for (int brighter = counts_[darkest]; darkest > 0 && 2 * brighter < total_; brighter += counts_[darkest]) --darkest;
-    return MostFrequent(darkest);
+  // The most frequent value, and that of the brighter half: the paper's level wherever ink covers less than half of
+  // the columns, since only paper then fills the brighter half. The lowest value wins a tie in both.
+  std::pair<int, int> MostFrequentAllAndInBrighterHalf() const {
+    int most = 0;
+    int most_count = -1;
+    int in_brighter_half = 0;
+    bool half_reached = false;
+    for (int value = 255, brighter = 0; value >= 0; --value) {
+      brighter += counts_[value];
+      if (counts_[value] >= most_count) {
+        most_count = counts_[value];
+        most = value;
+      }
+      if (!half_reached && 2 * brighter >= total_) {
+        half_reached = true;
+        in_brighter_half = most;
+      }
+    }
+    return {most, half_reached ? in_brighter_half : most};
   }
+  int MostFrequentInBrighterHalf() const { return MostFrequentAllAndInBrighterHalf().second; }
 
  private:
   ImageView band_;
@@ -62,8 +77,7 @@ WindowLevels WindowLevelsAlong(ImageView band) {
   window.Add({0, 2 * kWindowReach - 1});
   for (int x = kWindowReach; x <= last; ++x) {
     window.Add({x + kWindowReach, x + kWindowReach});
-    levels.commonest[x] = window.MostFrequent();
-    levels.paper[x] = window.MostFrequentInBrighterHalf();
+    std::tie(levels.commonest[x], levels.paper[x]) = window.MostFrequentAllAndInBrighterHalf();
     window.Add({x - kWindowReach, x - kWindowReach}, -1);
   }
   for (Vector<int>* along : {&levels.commonest, &levels.paper}) {
